@@ -1,0 +1,37 @@
+#include "core/message_pump.h"
+
+#include <thread>
+#include <vector>
+
+#include "platform/window/messages.h"
+#include "platform/window/virtual_keys.h"
+
+namespace kq {
+namespace {
+
+using platform::Message;
+using platform::MessageId;
+
+bool MustWait(const Message& message) {
+  return message.id == MessageId::Quit || message.id == MessageId::Close ||
+         message.id == MessageId::Command || message == Message{MessageId::KeyUp, platform::kKeyEscape};
+}
+
+}  // namespace
+
+void PumpMessagesUntil(const std::function<bool()>& done) {
+  std::vector<Message> held;
+  while (true) {
+    if (const std::optional<Message> message = platform::PeekMessage()) {
+      MustWait(*message) ? held.push_back(*message) : platform::DispatchMessage(*message);
+    } else if (done()) {
+      break;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  platform::RunPostedTasks();
+  for (const Message& message : held) platform::PostMessage(message);
+}
+
+}  // namespace kq

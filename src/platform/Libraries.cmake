@@ -1,0 +1,11 @@
+# The third-party libraries. They are private to the platform layer.
+
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+pkg_check_modules(FFmpeg REQUIRED IMPORTED_TARGET libavcodec libavutil libswscale)
+
+target_link_libraries(kq_platform PUBLIC Threads::Threads)
+target_link_libraries(kq_platform PRIVATE Qt6::Widgets OpenGL::OpenGL PkgConfig::FFmpeg)
+target_compile_definitions(kq_platform PRIVATE QT_NO_KEYWORDS)

@@ -1,0 +1,215 @@
+#include "platform/graphics/device.h"
+
+#include <bit>
+
+#include "platform/graphics/gl/backend.h"
+#include "platform/window/window.h"
+
+namespace platform {
+namespace {
+
+constexpr size_t kLargestBatchBytes = size_t{4} << 20;
+
+bool IsList(PrimitiveType type) { return type < PrimitiveType::TriangleStrip; }
+
+size_t VertexCount(PrimitiveType type, size_t primitives) {
+  switch (type) {
+    case PrimitiveType::PointList: return primitives;
+    case PrimitiveType::LineList: return 2 * primitives;
+    case PrimitiveType::TriangleList: return 3 * primitives;
+    default: return primitives + 2;
+  }
+}
+
+int FramesToWait(PresentInterval interval) {
+  if (interval == PresentInterval::Immediate) return 0;
+  return std::max<int>(std::bit_width(static_cast<uint32_t>(interval)), 1);
+}
+
+}  // namespace
+
+std::unique_ptr<Device> Device::Create(const PresentParameters& parameters) {
+  std::unique_ptr<gl::Backend> backend = gl::Backend::Create();
+  if (!backend) return nullptr;
+  std::unique_ptr<Device> device(new Device(std::move(backend)));
+  if (Failed(device->Reset(parameters))) return nullptr;
+  return device;
+}
+
+Device::Device(std::unique_ptr<gl::Backend> backend) : backend_(std::move(backend)) {}
+
+Device::~Device() {
+  if (parameters_.window) parameters_.window->SetRepaintHandler(nullptr);
+}
+
+Result Device::Reset(const PresentParameters& parameters) {
+  if (cooperativeLevel_ == Result::DeviceLost) return Result::DeviceLost;
+  batch_.clear();
+  if (parameters_.window) parameters_.window->SetRepaintHandler(nullptr);
+  parameters_ = parameters;
+  if (const Result result = backend_->Reset(parameters); Failed(result)) {
+    cooperativeLevel_ = Result::DeviceNotReset;
+    return result;
+  }
+  if (parameters.window) parameters.window->SetRepaintHandler([this] { backend_->Repaint(); });
+
+  cooperativeLevel_ = Result::Ok;
+  inScene_ = false;
+  state_ = {.depthSurface = backend_->AutoDepthSurface()};
+  SetRenderTarget(nullptr);
+  stateTouched_ = true;
+  fvf_ = 0;
+  stream_ = nullptr;
+  indices_ = nullptr;
+  return Result::Ok;
+}
+
+SurfaceDesc Device::GetBackBufferDesc() const {
+  return {parameters_.backBufferSize, parameters_.backBufferFormat, parameters_.multisampleType};
+}
+
+Result Device::BeginScene() {
+  if (inScene_ || Failed(cooperativeLevel_)) return Result::InvalidCall;
+  inScene_ = true;
+  return Result::Ok;
+}
+
+void Device::EndScene() {
+  FlushBatch();
+  inScene_ = false;
+}
+
+void Device::Clear(const ClearDesc& clear) {
+  if (Failed(cooperativeLevel_)) return;
+  SendState();
+  backend_->Clear(clear);
+}
+
+Result Device::Present(const std::optional<PresentRegion>& region) {
+  if (Failed(cooperativeLevel_)) return Result::DeviceLost;
+  FlushBatch();
+  backend_->Present(region);
+  if (const int frames = FramesToWait(parameters_.presentInterval)) pacer_.Wait(frames);
+  return Result::Ok;
+}
+
+Bitmap Device::ReadBackBuffer() {
+  FlushBatch();
+  return backend_->ReadBackBuffer();
+}
+
+Bitmap Device::ReadRenderTarget(const TexturePtr& target) {
+  FlushBatch();
+  return backend_->ReadTexture(*target);
+}
+
+Size Device::TargetSize() const {
+  return state_.renderTarget ? state_.renderTarget->Desc().size : parameters_.backBufferSize;
+}
+
+Result Device::SetViewport(const Viewport& viewport) {
+  const Size target = TargetSize();
+  if (viewport.x < 0 || viewport.y < 0 || viewport.width <= 0 || viewport.height <= 0 ||
+      viewport.width > target.width - viewport.x || viewport.height > target.height - viewport.y) {
+    return Result::InvalidCall;
+  }
+  Set(state_.viewport, viewport);
+  return Result::Ok;
+}
+
+void Device::SetRenderTarget(const TexturePtr& target) {
+  Set(state_.renderTarget, target);
+  SetViewport({.width = TargetSize().width, .height = TargetSize().height});
+}
+
+void Device::SetFVF(uint32_t code) {
+  if (code == fvf_) return;
+  SetVertexDeclaration(VertexDeclaration::FromFvf(code));
+  fvf_ = code;
+}
+
+void Device::SetVertexDeclaration(const VertexDeclaration& declaration) {
+  Set(state_.declaration, declaration);
+  fvf_ = 0;
+}
+
+void Device::SetStreamSource(const VertexBufferPtr& vertices, size_t stride) {
+  stream_ = vertices;
+  streamStride_ = stride;
+}
+
+void Device::Apply(const StateBlock& block) {
+  block.CopyTo(state_);
+  stateTouched_ = true;
+}
+
+void Device::DrawPrimitive(PrimitiveType type, size_t startVertex, size_t primitiveCount) {
+  const size_t count = VertexCount(type, primitiveCount);
+  if (!stream_ || (startVertex + count) * streamStride_ > stream_->ByteSize()) return;
+  if (!PrepareToDraw(streamStride_)) return;
+  FlushBatch();
+  backend_->Draw(type, *stream_, streamStride_, startVertex, count);
+}
+
+void Device::DrawIndexedPrimitive(PrimitiveType type, size_t startIndex, size_t primitiveCount) {
+  const size_t count = VertexCount(type, primitiveCount);
+  if (!stream_ || !indices_ || startIndex + count > indices_->Count()) return;
+  if (!PrepareToDraw(streamStride_)) return;
+  FlushBatch();
+  backend_->DrawIndexed(type, *stream_, streamStride_, *indices_, startIndex, count);
+}
+
+void Device::DrawIndexedMemory(PrimitiveType type, std::span<const uint32_t> indices,
+                               std::span<const std::byte> vertices, size_t stride) {
+  if (indices.empty() || vertices.empty() || !PrepareToDraw(stride)) return;
+  FlushBatch();
+  backend_->DrawIndexedMemory(type, vertices, stride, indices);
+}
+
+uint64_t Device::DrawCallCount() const { return backend_->DrawCallCount(); }
+
+bool Device::PrepareToDraw(size_t stride) {
+  if (Failed(cooperativeLevel_) || !state_.declaration.Has(VertexUsage::Position) ||
+      stride < state_.declaration.VertexSize()) {
+    return false;
+  }
+  if (backend_->HasStaleTexture() || (stateTouched_ && !backend_->Holds(state_))) SendState();
+  stateTouched_ = false;
+  return true;
+}
+
+void Device::SendState() {
+  FlushBatch();
+  backend_->SetState(state_);
+  stateTouched_ = false;
+}
+
+void Device::AppendToBatch(PrimitiveType type, std::span<const std::byte> vertices, size_t stride) {
+  if (!PrepareToDraw(stride)) return;
+  const PrimitiveType listType = IsList(type) ? type : PrimitiveType::TriangleList;
+  if (listType != batchType_ || stride != batchStride_ || batch_.size() > kLargestBatchBytes) FlushBatch();
+  batchType_ = listType;
+  batchStride_ = stride;
+
+  const auto append = [&](size_t first, size_t count) {
+    const std::span<const std::byte> piece = vertices.subspan(first * stride, count * stride);
+    batch_.insert(batch_.end(), piece.begin(), piece.end());
+  };
+  const size_t count = vertices.size() / stride;
+  if (IsList(type)) return append(0, count - count % VertexCount(type, 1));
+  for (size_t i = 0; i + 2 < count; ++i) {
+    const bool fan = type == PrimitiveType::TriangleFan;
+    const bool turned = !fan && i % 2 == 1;
+    append(fan ? 0 : i, 1);
+    append(turned ? i + 2 : i + 1, 1);
+    append(turned ? i + 1 : i + 2, 1);
+  }
+}
+
+void Device::FlushBatch() {
+  if (batch_.empty()) return;
+  backend_->DrawMemory(batchType_, batch_, batchStride_);
+  batch_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+// The OpenGL side of a `Device`: it holds the state that OpenGL has been given, sends only what differs from
+// that, and draws under it.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "platform/graphics/device.h"
+#include "platform/graphics/gl/context.h"
+#include "platform/graphics/gl/programs.h"
+#include "platform/graphics/gl/residency.h"
+#include "platform/graphics/gl/swap_chain.h"
+
+namespace platform::gl {
+
+class Backend {
+ public:
+  static std::unique_ptr<Backend> Create();
+  explicit Backend(std::unique_ptr<Context> context);
+
+  Result Reset(const PresentParameters& parameters);
+  const DepthSurfacePtr& AutoDepthSurface() const { return autoDepth_; }
+
+  bool Holds(const DeviceState& state) const { return state_ && *state_ == state; }
+  // Whether a bound texture was written to since `SetState`.
+  bool HasStaleTexture() const {
+    for (int i = 0; i < usedSamplers_; ++i) {
+      if (bound_[i] && bound_[i]->NeedsUpload()) return true;
+    }
+    return false;
+  }
+  void SetState(const DeviceState& state);
+
+  // These four and `Clear` need a state.
+  void Draw(PrimitiveType type, VertexBuffer& vertices, size_t stride, size_t first, size_t count);
+  void DrawIndexed(PrimitiveType type, VertexBuffer& vertices, size_t stride, IndexBuffer& indices,
+                   size_t first, size_t count);
+  void DrawMemory(PrimitiveType type, std::span<const std::byte> vertices, size_t stride);
+  void DrawIndexedMemory(PrimitiveType type, std::span<const std::byte> vertices, size_t stride,
+                         std::span<const uint32_t> indices);
+  void Clear(const ClearDesc& clear);
+  uint64_t DrawCallCount() const { return drawCalls_; }
+
+  void Present(const std::optional<PresentRegion>& region);
+  void Repaint();
+  Bitmap ReadBackBuffer();
+  Bitmap ReadTexture(Texture& texture);
+
+ private:
+  void BindTarget(const DeviceState& state);
+  void BindTextures(const DeviceState& state);
+  void BeginDraw(size_t stride);
+  void RestoreTarget();
+
+  std::unique_ptr<Context> context_;
+  Residency residency_;
+  SwapChain swapChain_{*context_, residency_};
+  Programs programs_{residency_};
+  Name memoryVertices_ = residency_.Make(ObjectKind::Buffer);
+  Name memoryIndices_ = residency_.Make(ObjectKind::Buffer);
+  unsigned textureFramebuffer_ = 0;
+  std::map<Sampler, unsigned> samplers_;
+  DepthSurfacePtr autoDepth_;
+
+  std::optional<DeviceState> state_;
+  unsigned framebuffer_ = 0;
+  std::array<Texture*, kSamplers> bound_{};  // kept alive by `state_`
+  int usedSamplers_ = 0;
+  bool programIsStale_ = true;
+  uint64_t drawCalls_ = 0;
+};
+
+}  // namespace platform::gl

@@ -1,0 +1,72 @@
+#include "platform/graphics/gl/context.h"
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QWindow>
+
+#include <dlfcn.h>
+
+#include "platform/window/window.h"
+
+namespace platform::gl {
+namespace {
+
+// Qt aborts when an X server has GLX but no driver behind it, so that is asked first.
+bool HasDriver() {
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return true;
+  using QueryExtensions = const char* (*)(Display*, int);
+  const auto query = reinterpret_cast<QueryExtensions>(dlsym(RTLD_DEFAULT, "glXGetClientString"));
+  constexpr int kVendor = 1;
+  return !query || query(x11->display(), kVendor) != nullptr;
+}
+
+}  // namespace
+
+QSurfaceFormat SurfaceFormat() {
+  QSurfaceFormat format;
+  format.setRenderableType(QSurfaceFormat::OpenGL);
+  format.setVersion(3, 3);
+  format.setProfile(QSurfaceFormat::CoreProfile);
+  // The `FramePacer` does the waiting; the display's own rate must not interfere.
+  format.setSwapInterval(0);
+  return format;
+}
+
+Context::Context()
+    : offscreen_(std::make_unique<QOffscreenSurface>()), context_(std::make_unique<QOpenGLContext>()) {}
+
+Context::~Context() = default;
+
+std::unique_ptr<Context> Context::Create() {
+  if (!HasDriver()) return nullptr;
+  std::unique_ptr<Context> result(new Context);
+  QOpenGLContext& context = *result->context_;
+  context.setFormat(SurfaceFormat());
+  if (!context.create() || context.format().version() < qMakePair(3, 3)) return nullptr;
+  result->offscreen_->setFormat(SurfaceFormat());
+  result->offscreen_->create();
+  if (!context.makeCurrent(result->offscreen_.get())) return nullptr;
+  return result;
+}
+
+void Context::MakeCurrent() {
+  if (QOpenGLContext::currentContext() != context_.get()) context_->makeCurrent(offscreen_.get());
+}
+
+std::optional<Size> Context::DrawToWindow(const Window& window) {
+  QWindow* surface = window.Surface();
+  if (!surface->isExposed()) return std::nullopt;
+  // Also when it is current already: this is where the driver learns of a new size.
+  if (!context_->makeCurrent(surface)) {
+    context_->makeCurrent(offscreen_.get());
+    return std::nullopt;
+  }
+  const QSize size = surface->size() * surface->devicePixelRatio();
+  return Size{size.width(), size.height()};
+}
+
+void Context::SwapBuffers(const Window& window) { context_->swapBuffers(window.Surface()); }
+
+}  // namespace platform::gl

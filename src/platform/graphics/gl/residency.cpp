@@ -1,0 +1,83 @@
+#include "platform/graphics/gl/residency.h"
+
+#include "platform/graphics/gl/api.h"
+
+namespace platform::gl {
+namespace {
+
+GLint InternalFormat(PixelFormat format) {
+  switch (format) {
+    case PixelFormat::R16F: return GL_R16F;
+    case PixelFormat::R32F: return GL_R32F;
+    case PixelFormat::D16: return GL_DEPTH_COMPONENT16;
+    case PixelFormat::D32:
+    case PixelFormat::D24X8: return GL_DEPTH_COMPONENT24;
+    case PixelFormat::D15S1:
+    case PixelFormat::D24X4S4:
+    case PixelFormat::D24S8: return GL_DEPTH24_STENCIL8;
+    default: return GL_RGBA8;
+  }
+}
+
+void Upload(const Texture& texture, const std::byte* bytes) {
+  const TextureDesc& desc = texture.Desc();
+  const GLenum type = desc.format == PixelFormat::A4R4G4B4 ? GL_UNSIGNED_SHORT_4_4_4_4_REV : GL_UNSIGNED_BYTE;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, desc.levels - 1);
+  for (int level = 0; level < desc.levels; ++level) {
+    const Size size = texture.LevelSize(level);
+    glTexImage2D(GL_TEXTURE_2D, level, InternalFormat(desc.format), size.width, size.height, 0, GL_BGRA, type,
+                 desc.usage == TextureUsage::Managed ? bytes + texture.LevelOffset(level) : nullptr);
+  }
+  if (desc.format == PixelFormat::R16F || desc.format == PixelFormat::R32F) {
+    constexpr GLint kMissingChannelsReadOne[] = {GL_RED, GL_ONE, GL_ONE, GL_ONE};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, kMissingChannelsReadOne);
+  }
+}
+
+}  // namespace
+
+bool Residency::Adopt(Resource& resource, ObjectKind kind) {
+  if (resource.name_.BelongsTo(graveyard_)) return false;
+  resource.name_ = Make(kind);
+  return true;
+}
+
+unsigned Residency::Bind(Texture& texture) {
+  const bool adopted = Adopt(texture, ObjectKind::Texture);
+  glBindTexture(GL_TEXTURE_2D, texture.name_.Id());
+  if (adopted || texture.NeedsUpload()) {
+    const std::lock_guard lock(texture.mutex_);
+    Upload(texture, texture.bytes_.data());
+    texture.changed_ = false;
+  }
+  return texture.name_.Id();
+}
+
+unsigned Residency::Bind(VertexBuffer& buffer) { return BindBuffer(buffer, GL_ARRAY_BUFFER); }
+
+unsigned Residency::Bind(IndexBuffer& buffer) { return BindBuffer(buffer, GL_ELEMENT_ARRAY_BUFFER); }
+
+unsigned Residency::BindBuffer(Resource& buffer, unsigned target) {
+  const bool adopted = Adopt(buffer, ObjectKind::Buffer);
+  glBindBuffer(target, buffer.name_.Id());
+  if (adopted || buffer.NeedsUpload()) {
+    const std::lock_guard lock(buffer.mutex_);
+    glBufferData(target, std::ssize(buffer.bytes_), buffer.bytes_.data(),
+                 adopted ? GL_STATIC_DRAW : GL_STREAM_DRAW);
+    buffer.changed_ = false;
+  }
+  return buffer.name_.Id();
+}
+
+unsigned Residency::Bind(DepthSurface& surface) {
+  const bool adopted = Adopt(surface, ObjectKind::Renderbuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, surface.name_.Id());
+  if (adopted) {
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, surface.samples, InternalFormat(surface.format),
+                                     surface.size.width, surface.size.height);
+  }
+  return surface.name_.Id();
+}
+
+}  // namespace platform::gl

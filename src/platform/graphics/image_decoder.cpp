@@ -1,0 +1,99 @@
+#include "platform/graphics/image_decoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "platform/graphics/resources.h"
+#include "platform/video/ffmpeg.h"
+
+namespace platform {
+namespace {
+
+struct FileKind {
+  std::string_view magic;
+  ImageFileFormat format;
+  AVCodecID codec;
+};
+
+// TGA has no magic, so it takes whatever the others leave.
+constexpr FileKind kFileKinds[] = {{"BM", ImageFileFormat::Bmp, AV_CODEC_ID_BMP},
+                                   {"DDS ", ImageFileFormat::Dds, AV_CODEC_ID_DDS},
+                                   {"\x89PNG", ImageFileFormat::Png, AV_CODEC_ID_PNG},
+                                   {"\xFF\xD8", ImageFileFormat::Jpeg, AV_CODEC_ID_MJPEG},
+                                   {"P3", ImageFileFormat::Ppm, AV_CODEC_ID_PPM},
+                                   {"P6", ImageFileFormat::Ppm, AV_CODEC_ID_PPM},
+                                   {"", ImageFileFormat::Tga, AV_CODEC_ID_TARGA}};
+
+const FileKind& KindOf(std::span<const uint8_t> file) {
+  const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
+  return *std::ranges::find_if(kFileKinds,
+                               [&](const FileKind& kind) { return text.starts_with(kind.magic); });
+}
+
+ffmpeg::Ptr<AVFrame> DecodeFrame(AVCodecID id, std::span<const uint8_t> file) {
+  const ffmpeg::Ptr<AVCodecContext> codec(avcodec_alloc_context3(avcodec_find_decoder(id)));
+  const ffmpeg::Ptr<AVPacket> packet(av_packet_alloc());
+  ffmpeg::Ptr<AVFrame> frame(av_frame_alloc());
+  codec->max_pixels = kMaxTexturePixels;
+  if (avcodec_open2(codec.get(), nullptr, nullptr) < 0) return nullptr;
+  if (av_new_packet(packet.get(), static_cast<int>(file.size())) < 0) return nullptr;
+  std::ranges::copy(file, packet->data);
+  if (avcodec_send_packet(codec.get(), packet.get()) < 0) return nullptr;
+  if (avcodec_receive_frame(codec.get(), frame.get()) < 0) return nullptr;
+  return frame;
+}
+
+std::optional<Bitmap> ToBitmap(const AVFrame& frame) {
+  const ffmpeg::Ptr<SwsContext> scaler(sws_getContext(
+      frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), frame.width, frame.height,
+      AV_PIX_FMT_RGB32, SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
+  // The scaler writes past the end of a row, which only a frame of FFmpeg's own has room for.
+  const ffmpeg::Ptr<AVFrame> argb(av_frame_alloc());
+  if (!scaler || sws_scale_frame(scaler.get(), argb.get(), &frame) < 0) return std::nullopt;
+  Bitmap bitmap{{frame.width, frame.height}};
+  bitmap.pixels.reserve(static_cast<size_t>(frame.width) * frame.height);
+  for (ptrdiff_t y = 0; y < frame.height; ++y) {
+    const auto* row = reinterpret_cast<const Argb*>(argb->data[0] + y * argb->linesize[0]);
+    bitmap.pixels.insert(bitmap.pixels.end(), row, row + frame.width);
+  }
+  return bitmap;
+}
+
+std::optional<PixelFormat> CompressionOfDds(std::span<const uint8_t> file) {
+  constexpr size_t kFourCcOffset = 84;
+  PixelFormat format{};
+  if (file.size() < kFourCcOffset + sizeof format) return std::nullopt;
+  std::memcpy(&format, &file[kFourCcOffset], sizeof format);
+  using enum PixelFormat;
+  if (format == Dxt1 || format == Dxt2 || format == Dxt3 || format == Dxt4 || format == Dxt5) return format;
+  return std::nullopt;
+}
+
+PixelFormat FormatOf(const AVFrame& frame, const Bitmap& bitmap) {
+  const AVPixFmtDescriptor& layout = *av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format));
+  if (layout.flags & AV_PIX_FMT_FLAG_PAL) {
+    const bool opaque = std::ranges::all_of(bitmap.pixels, [](Argb pixel) { return pixel >> 24 == 0xFF; });
+    return opaque ? PixelFormat::P8 : PixelFormat::A8R8G8B8;
+  }
+  if (layout.flags & AV_PIX_FMT_FLAG_ALPHA) return PixelFormat::A8R8G8B8;
+  return layout.nb_components == 1 ? PixelFormat::L8 : PixelFormat::X8R8G8B8;
+}
+
+}  // namespace
+
+std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> file) {
+  if (file.empty()) return std::nullopt;
+  ffmpeg::Silence();
+  const FileKind& kind = KindOf(file);
+  const ffmpeg::Ptr<AVFrame> frame = DecodeFrame(kind.codec, file);
+  if (!frame || !IsTextureSize({frame->width, frame->height})) return std::nullopt;
+  std::optional<Bitmap> bitmap = ToBitmap(*frame);
+  if (!bitmap) return std::nullopt;
+
+  PixelFormat format = FormatOf(*frame, *bitmap);
+  if (kind.format == ImageFileFormat::Dds) format = CompressionOfDds(file).value_or(format);
+  return DecodedImage{std::move(*bitmap), {frame->width, frame->height, 1, 1, format, kind.format}};
+}
+
+}  // namespace platform

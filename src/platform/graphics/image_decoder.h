@@ -1,0 +1,32 @@
+// Decodes BMP, DDS, PNG, JPEG, TGA and PPM pictures, going by their bytes. Any thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "platform/graphics/formats.h"
+
+namespace platform {
+
+enum class ImageFileFormat { Bmp = 0, Jpeg = 1, Tga = 2, Png = 3, Dds = 4, Ppm = 5 };
+
+// A picture as its file has it. The format is A8R8G8B8 only for an uncompressed picture with alpha.
+struct ImageInfo {
+  int width = 0;
+  int height = 0;
+  int depth = 0;
+  int mipLevels = 0;
+  PixelFormat format = PixelFormat::Unknown;
+  ImageFileFormat fileFormat = ImageFileFormat::Bmp;
+};
+
+struct DecodedImage {
+  Bitmap bitmap;
+  ImageInfo info;
+};
+
+// Nothing for a file that is damaged, of another kind, or too large for a texture.
+std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> file);
+
+}  // namespace platform

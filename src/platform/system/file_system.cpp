@@ -1,0 +1,106 @@
+#include "platform/system/file_system.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "platform/system/text_encoding.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kSeparators = "/\\";
+
+bool Exists(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(path, error);
+}
+
+// Of several loose matches the first in byte order wins, so the choice does not depend on the disk.
+std::optional<fs::path> FindEntry(const fs::path& folder, std::string_view name) {
+  if (fs::path exact = folder / name; Exists(exact)) return exact;
+  const std::string wanted = FoldFileName(name);
+  std::optional<fs::path> best;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator();
+       it.increment(error)) {
+    const std::string entry = it->path().filename();
+    const bool matches = FoldFileName(entry) == wanted || FoldFileName(ShiftJisToUtf8(entry)) == wanted;
+    if (matches && (!best || it->path() < *best)) best = it->path();
+  }
+  return best;
+}
+
+// Takes from an absolute `name` the longest start that exists as it is written. The player's own folder
+// starts such names, and it may hold a backslash that separates nothing.
+fs::path TakeLiteralStart(std::string_view& name) {
+  for (size_t end = name.size(); end != 0 && end != name.npos;
+       end = name.find_last_of(kSeparators, end - 1)) {
+    if (fs::path start = name.substr(0, end); Exists(start)) {
+      name.remove_prefix(end);
+      return start;
+    }
+  }
+  return "/";
+}
+
+}  // namespace
+
+std::optional<std::string> ResolvePath(std::string_view name) {
+  if (name.empty() || name.find('\0') != name.npos) return std::nullopt;
+  fs::path path = name.front() == '\\' ? "/" : ".";
+  if (name.front() == '/') path = TakeLiteralStart(name);
+  while (!name.empty()) {
+    const std::string_view component = name.substr(0, name.find_first_of(kSeparators));
+    name.remove_prefix(std::min(name.size(), component.size() + 1));
+    if (component.empty()) continue;
+    std::optional<fs::path> entry = FindEntry(path, component);
+    if (!entry) return std::nullopt;
+    path = std::move(*entry);
+  }
+  return path.string();
+}
+
+std::optional<std::string> ResolveFile(std::string_view name) {
+  std::optional<std::string> path = ResolvePath(name);
+  std::error_code error;
+  if (!path || !fs::is_regular_file(*path, error) || access(path->c_str(), R_OK) != 0) return std::nullopt;
+  return path;
+}
+
+std::optional<std::vector<uint8_t>> ReadFile(std::string_view name) {
+  const std::optional<std::string> path = ResolveFile(name);
+  if (!path) return std::nullopt;
+  std::error_code error;
+  const uintmax_t size = fs::file_size(*path, error);
+  std::ifstream file(*path, std::ios::binary);
+  if (error || size > kLargestFile || !file) return std::nullopt;
+  std::vector<uint8_t> bytes(size);
+  file.read(reinterpret_cast<char*>(bytes.data()), std::ssize(bytes));
+  bytes.resize(file.gcount());
+  return bytes;
+}
+
+bool WriteFile(std::string_view name, std::span<const uint8_t> bytes) {
+  const size_t leaf = name.find_last_of(kSeparators) + 1;
+  const std::optional<std::string> folder = ResolvePath(leaf == 0 ? "." : name.substr(0, leaf));
+  if (!folder) return false;
+  std::ofstream file(fs::path(*folder) / name.substr(leaf), std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
+  return file.flush().good();
+}
+
+std::string CurrentDirectory() {
+  std::error_code error;
+  return fs::current_path(error);
+}
+
+bool SetCurrentDirectory(std::string_view name) {
+  const std::optional<std::string> path = ResolvePath(name);
+  return path && chdir(path->c_str()) == 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#include "platform/window/font.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+
+#include "platform/system/text_encoding.h"
+
+namespace platform {
+namespace {
+
+QStringList Families(const FontDesc& desc) {
+  const QString wanted = QString::fromStdString(desc.face);
+  if (desc.fixedPitch) return {wanted, "MS Mincho", "IPAMincho", "IPA明朝", "Noto Serif CJK JP", "IPAGothic"};
+  return {wanted, "Liberation Sans", "IPAGothic"};
+}
+
+QFont MatchFont(const FontDesc& desc) {
+  QFont font;
+  font.setFamilies(Families(desc));
+  font.setBold(desc.bold);
+  font.setItalic(desc.italic);
+  font.setStyleStrategy(
+      static_cast<QFont::StyleStrategy>(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+  int em = -desc.height;
+  if (desc.height > 0) {
+    constexpr int kProbe = 1000;
+    font.setPixelSize(kProbe);
+    em = qRound(desc.height * kProbe / QFontMetricsF(font).height());
+  }
+  font.setPixelSize(std::max(em, 1));
+  return font;
+}
+
+QString ToText(char32_t character) { return QString::fromUcs4(&character, 1); }
+
+}  // namespace
+
+struct Font::Face {
+  FontDesc desc;
+  QFont font = MatchFont(desc);
+  QFontMetricsF metrics{font};
+  int cellHeight = desc.height > 0 ? desc.height : qRound(metrics.height());
+};
+
+Font::Font(const FontDesc& desc) : face_(new Face{desc}) {}
+
+Font::~Font() = default;
+
+Size Font::Measure(char32_t character) const {
+  const QString text = ToText(character);
+  if (!face_->desc.fixedPitch) return {qRound(face_->metrics.horizontalAdvance(text)), face_->cellHeight};
+  const int halfWidth = (face_->font.pixelSize() + 1) / 2;
+  return {halfWidth * static_cast<int>(ShiftJisLength(text.toStdString())), face_->cellHeight};
+}
+
+Glyph Font::Rasterize(char32_t character) const {
+  Glyph glyph{Measure(character)};
+  if (glyph.size.width <= 0) return glyph;
+  QImage image(glyph.size.width, glyph.size.height, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setFont(face_->font);
+  painter.setPen(Qt::white);
+  const double baseline = face_->cellHeight * face_->metrics.ascent() / face_->metrics.height();
+  painter.drawText(0, qRound(baseline), ToText(character));
+  painter.end();
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) glyph.coverage.push_back(qAlpha(image.pixel(x, y)));
+  }
+  return glyph;
+}
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+#include "platform/window/messages.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/window/window_system.h"
+
+namespace platform {
+namespace {
+
+template <class Item>
+class SharedQueue {
+ public:
+  void Push(Item item) {
+    const std::lock_guard lock(mutex_);
+    items_.push_back(std::move(item));
+    if (WindowSystem::IsConnected()) QCoreApplication::eventDispatcher()->wakeUp();
+  }
+
+  std::optional<Item> Pop() {
+    const std::lock_guard lock(mutex_);
+    if (items_.empty()) return std::nullopt;
+    std::optional<Item> item = std::move(items_.front());
+    items_.pop_front();
+    return item;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::deque<Item> items_;
+};
+
+SharedQueue<Message> messages;
+SharedQueue<std::function<void()>> tasks;
+WindowProcedure windowProcedure = nullptr;
+
+void PumpDesktop(QEventLoop::ProcessEventsFlags flags) {
+  if (!WindowSystem::IsConnected()) return;
+  QCoreApplication::processEvents(flags);
+  // Qt leaves these to its own main loop, which never runs.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+void SetWindowProcedure(WindowProcedure procedure) { windowProcedure = procedure; }
+
+std::optional<Message> PeekMessage() {
+  RunPostedTasks();
+  if (std::optional<Message> message = messages.Pop()) return message;
+  PumpDesktop(QEventLoop::AllEvents);
+  return messages.Pop();
+}
+
+Message GetMessage() {
+  while (true) {
+    if (std::optional<Message> message = PeekMessage()) return *message;
+    if (WindowSystem::IsConnected()) {
+      PumpDesktop(QEventLoop::WaitForMoreEvents);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+}
+
+void DispatchMessage(const Message& message) {
+  if (windowProcedure && message.id != MessageId::Quit) windowProcedure(message);
+}
+
+void PostMessage(const Message& message) { messages.Push(message); }
+
+void PostTask(std::function<void()> task) { tasks.Push(std::move(task)); }
+
+void RunPostedTasks() {
+  while (const auto task = tasks.Pop()) (*task)();
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+// The main thread's message queue. The desktop's events arrive in it while `PeekMessage` or `GetMessage`
+// runs, and reach the window procedure only through `DispatchMessage` and `SendMessage`. A dialog therefore
+// never re-enters the code that opened it. The queue also works without a `WindowSystem`.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+enum class MessageId {
+  Quit,
+  Close,
+  Size,  // param: a `SizeKind`
+  Activate,
+  Paint,
+  GetMinMaxInfo,
+  KeyDown,  // param: the virtual-key code
+  KeyUp,    // param: the virtual-key code
+  Command,  // param: the command id
+  SetCursor,
+  MouseMove,
+  ButtonDown,
+  ButtonUp,
+  EnterMenuLoop,
+  ExitMenuLoop,
+  MediaStopped,  // param: the serial number of the media window that reached the end of its file
+};
+
+enum SizeKind { kSizeRestored = 0, kSizeMinimized = 1 };
+
+struct Message {
+  MessageId id;
+  int param = 0;
+  bool operator==(const Message&) const = default;
+};
+
+using WindowProcedure = void (*)(const Message&);
+
+// Null drops the messages dispatched from now on.
+void SetWindowProcedure(WindowProcedure procedure);
+
+// Takes the next message, if there is one.
+std::optional<Message> PeekMessage();
+// Sleeps until there is a message, and takes it.
+Message GetMessage();
+
+void DispatchMessage(const Message& message);
+// Calls the window procedure at once, past the queue.
+inline void SendMessage(const Message& message) { DispatchMessage(message); }
+
+// Appends a message. Any thread.
+void PostMessage(const Message& message);
+// Has the main thread run `task` when it next looks for a message, and does not wait for that. Any thread.
+void PostTask(std::function<void()> task);
+void RunPostedTasks();
+
+}  // namespace platform

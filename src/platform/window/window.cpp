@@ -1,0 +1,273 @@
+#include "platform/window/window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QPainter>
+#include <QThread>
+#include <QWindow>
+#include <algorithm>
+
+#include "platform/graphics/gl/context.h"
+#include "platform/window/keyboard.h"
+#include "platform/window/messages.h"
+
+namespace platform {
+namespace {
+
+// A size that comes back within this time was the desktop's answer, not the user's doing.
+constexpr int kRefusalMilliseconds = 500;
+constexpr int kDesktopPatienceMilliseconds = 1000;
+
+QIcon PlayerIcon() {
+  QPixmap picture(64, 64);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(40, 60, 120));
+  painter.drawRoundedRect(2, 2, 60, 60, 12, 12);
+  painter.setBrush(Qt::white);
+  painter.drawPolygon(QPolygon({QPoint(23, 16), QPoint(49, 32), QPoint(23, 48)}));
+  painter.end();
+  return picture;
+}
+
+// The desktop answers requests in its own time.
+void AwaitDesktop(const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && !timer.hasExpired(kDesktopPatienceMilliseconds)) {
+    QApplication::processEvents();
+    QThread::msleep(1);
+  }
+}
+
+}  // namespace
+
+class Window::Frame : public QWidget {
+ public:
+  explicit Frame(const std::vector<MenuPopup>& popups) {
+    surface->setSurfaceType(QSurface::OpenGLSurface);
+    surface->setFormat(gl::SurfaceFormat());
+    surface->installEventFilter(this);
+    container_ = createWindowContainer(surface, this);
+    menuBar->setNativeMenuBar(false);
+    for (const MenuPopup& popup : popups) AddPopup(popup);
+    setPalette(BlackBackground());
+    menuBar->setPalette(QApplication::palette());
+    menuBar->setAutoFillBackground(true);
+    create();
+    windowHandle()->installEventFilter(this);
+  }
+
+  int MenuHeight() const { return menuBar->isHidden() ? 0 : menuBar->sizeHint().height(); }
+  Size ClientSize() const { return {width(), std::max(height() - MenuHeight(), 1)}; }
+  QSize SizeFor(Size outer) const {
+    return {outer.width - kWindowFrame.width, outer.height - kWindowFrame.height + MenuHeight()};
+  }
+
+  void RequestSize(QSize wanted) {
+    const bool refused =
+        size() == requestedFrom_ && wanted == requested_ && !sinceRequest_.hasExpired(kRefusalMilliseconds);
+    if (wanted == size() || refused) return;
+    requestedFrom_ = size();
+    requested_ = wanted;
+    sinceRequest_.start();
+    resize(wanted);
+  }
+
+  void Arrange() {
+    const Size client = ClientSize();
+    menuBar->setGeometry(0, 0, width(), MenuHeight());
+    container_->setGeometry(0, MenuHeight(), client.width, client.height);
+    if (std::exchange(reportedSize_, client) != client) PostMessage({MessageId::Size, kSizeRestored});
+  }
+
+  // The size at which the window first appears is its creator's own choice, and no news.
+  void ShowFirst() {
+    reportedSize_ = ClientSize();
+    show();
+    AwaitDesktop([this] { return surface->isExposed(); });
+  }
+
+  QWindow* const surface = new QWindow;
+  QMenuBar* const menuBar = new QMenuBar(this);
+  std::function<void()> repaint;
+  bool clipCursor = false;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    PostMessage({MessageId::Close});
+  }
+
+  void resizeEvent(QResizeEvent*) override { Arrange(); }
+
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+      PostMessage({MessageId::Size, kSizeMinimized});
+    } else if (event->type() == QEvent::ActivationChange) {
+      if (!isActiveWindow()) keyboard_.ReleaseAll();
+      PostMessage({MessageId::Activate});
+    }
+  }
+
+  bool eventFilter(QObject* target, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (!QApplication::activePopupWidget()) keyboard_.Press(*static_cast<QKeyEvent*>(event));
+        break;
+      case QEvent::KeyRelease: keyboard_.Release(*static_cast<QKeyEvent*>(event)); break;
+      default:
+        if (target == surface) OnSurfaceEvent(event->type());
+    }
+    return false;
+  }
+
+ private:
+  static QPalette BlackBackground() {
+    QPalette palette;
+    palette.setColor(QPalette::Window, Qt::black);
+    return palette;
+  }
+
+  void AddPopup(const MenuPopup& popup) {
+    QMenu* menu = menuBar->addMenu(QString::fromStdString(popup.title));
+    for (const MenuItem& item : popup.items) {
+      if (item.text.empty()) {
+        menu->addSeparator();
+        continue;
+      }
+      menu->addAction(QString::fromStdString(item.text), this, [command = item.command] {
+        PostMessage({MessageId::Command, command});
+      });
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+      keyboard_.ReleaseAll();
+      PostMessage({MessageId::EnterMenuLoop});
+    });
+    connect(menu, &QMenu::aboutToHide, this, [] { PostMessage({MessageId::ExitMenuLoop}); });
+  }
+
+  void OnSurfaceEvent(QEvent::Type type) {
+    switch (type) {
+      case QEvent::Expose:
+        if (!surface->isExposed()) break;
+        if (repaint) repaint();
+        PostMessage({MessageId::Paint});
+        break;
+      case QEvent::MouseMove:
+        PostMessage({MessageId::SetCursor});
+        PostMessage({MessageId::MouseMove});
+        break;
+      case QEvent::MouseButtonPress: PostMessage({MessageId::ButtonDown}); break;
+      case QEvent::MouseButtonRelease: PostMessage({MessageId::ButtonUp}); break;
+      case QEvent::Leave:
+        if (clipCursor && isActiveWindow()) BringCursorBack();
+        break;
+      default: break;
+    }
+  }
+
+  void BringCursorBack() const {
+    const QRect area = geometry();
+    const QPoint at = QCursor::pos();
+    if (area.contains(at)) return;
+    QCursor::setPos(std::clamp(at.x(), area.left(), area.right()),
+                    std::clamp(at.y(), area.top(), area.bottom()));
+  }
+
+  QWidget* container_ = nullptr;
+  Keyboard keyboard_;
+  Size reportedSize_;
+  QSize requestedFrom_;
+  QSize requested_;
+  QElapsedTimer sinceRequest_;
+};
+
+Icon ArrowCursor() {
+  constexpr int kSide = 32;
+  QImage image(kSide, kSide, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setBrush(Qt::white);
+  painter.drawPolygon(QPolygon({{0, 0}, {0, 16}, {4, 12}, {7, 19}, {9, 18}, {6, 11}, {11, 11}}));
+  painter.end();
+
+  Icon icon{.maskSize = {kSide, kSide}};
+  for (int i = 0; i < kSide * kSide; ++i) {
+    const QRgb pixel = image.pixel(i % kSide, i / kSide);
+    icon.mask.push_back(qAlpha(pixel) == 0);
+    icon.color.push_back(pixel & RGB_MASK);
+  }
+  return icon;
+}
+
+Window::Window(const WindowDesc& desc) : frame_(std::make_unique<Frame>(desc.menu)) {
+  frame_->setWindowIcon(PlayerIcon());
+  SetTitle(desc.title);
+  frame_->resize(frame_->SizeFor(desc.bounds.Extent()));
+  frame_->move(desc.bounds.left, desc.bounds.top);
+}
+
+Window::~Window() = default;
+
+void Window::Show() {
+  if (!frame_->isVisible()) frame_->ShowFirst();
+}
+
+void Window::SetTitle(const std::string& title) { frame_->setWindowTitle(QString::fromStdString(title)); }
+
+std::string Window::Title() const { return frame_->windowTitle().toStdString(); }
+
+Rect Window::GetWindowRect() const {
+  const Size client = GetClientSize();
+  const Size frame = frame_->isFullScreen() ? Size{} : kWindowFrame;
+  return Rect::At({frame_->x(), frame_->y()}, {client.width + frame.width, client.height + frame.height});
+}
+
+Size Window::GetClientSize() const { return frame_->ClientSize(); }
+
+void Window::MoveWindow(const Rect& bounds) {
+  if (frame_->windowState() != Qt::WindowNoState) return;
+  if (const QPoint origin(bounds.left, bounds.top); origin != frame_->pos()) frame_->move(origin);
+  frame_->RequestSize(frame_->SizeFor(bounds.Extent()).expandedTo(frame_->minimumSize()));
+}
+
+void Window::SetMinimumSize(Size outer) { frame_->setMinimumSize(frame_->SizeFor(outer)); }
+
+void Window::SetFullscreen(bool fullscreen) {
+  if (fullscreen == frame_->isFullScreen()) return;
+  const QSize before = frame_->windowHandle()->size();
+  frame_->menuBar->setVisible(!fullscreen);
+  frame_->setWindowState(fullscreen ? Qt::WindowFullScreen : Qt::WindowNoState);
+  if (frame_->isVisible()) AwaitDesktop([&] { return frame_->windowHandle()->size() != before; });
+  frame_->Arrange();
+}
+
+void Window::ShowArrowCursor() { frame_->surface->setCursor(Qt::ArrowCursor); }
+
+void Window::HideCursor() { frame_->surface->setCursor(Qt::BlankCursor); }
+
+void Window::ShowCursor(const CursorImage& image) {
+  const QImage picture(reinterpret_cast<const uchar*>(image.pixels.data()), image.size.width,
+                       image.size.height, QImage::Format_ARGB32);
+  frame_->surface->setCursor(QCursor(QPixmap::fromImage(picture), image.hotspot.x, image.hotspot.y));
+}
+
+void Window::ClipCursor(bool clip) { frame_->clipCursor = clip; }
+
+void Window::SetCapture(bool capture) {
+  // The desktop holds the pointer for as long as a button is down; a grab beyond that would starve the menu.
+  frame_->surface->setMouseGrabEnabled(capture && QApplication::mouseButtons() != Qt::NoButton);
+}
+
+QWidget* Window::Widget() const { return frame_.get(); }
+
+QWindow* Window::Surface() const { return frame_->surface; }
+
+void Window::SetRepaintHandler(std::function<void()> repaint) { frame_->repaint = std::move(repaint); }
+
+}  // namespace platform

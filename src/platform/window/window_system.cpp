@@ -1,0 +1,63 @@
+#include "platform/window/window_system.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QScreen>
+#include <QSettings>
+#include <QTranslator>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+// Qt aborts when it finds no display, and it can only be stopped from inside its message handler.
+void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext&, const QString&) {
+  if (type != QtFatalMsg) return;
+  std::fputs("ディスプレイに接続できませんでした。\nCould not connect to a display.\n", stderr);
+  std::_Exit(EXIT_FAILURE);
+}
+
+// The player leaves nothing on disk, and neither may the libraries under it.
+void ForbidCachesAndSettings() {
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+  setenv("__GL_SHADER_DISK_CACHE", "0", 0);
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, "/dev/null");
+}
+
+}  // namespace
+
+struct WindowSystem::Toolkit {
+  int argc = 1;
+  char name[7] = "Player";
+  char* argv[2] = {name, nullptr};
+  QApplication application{argc, argv};
+  QTranslator japanese;
+};
+
+WindowSystem::WindowSystem() {
+  ForbidCachesAndSettings();
+  const QtMessageHandler usualHandler = qInstallMessageHandler(ExitOnFatalMessage);
+  toolkit_ = std::make_unique<Toolkit>();
+  qInstallMessageHandler(usualHandler);
+
+  // Qt adopts the user's locale; numbers in content files and shaders have a decimal point everywhere.
+  std::setlocale(LC_NUMERIC, "C");
+  QApplication::setQuitOnLastWindowClosed(false);
+  QLocale::setDefault(QLocale::Japanese);
+  if (toolkit_->japanese.load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&toolkit_->japanese);
+  }
+}
+
+WindowSystem::~WindowSystem() = default;
+
+bool WindowSystem::IsConnected() { return QApplication::instance() != nullptr; }
+
+ScreenInfo PrimaryScreen() {
+  const QScreen* screen = QApplication::primaryScreen();
+  return {{screen->size().width(), screen->size().height()}, qRound(screen->refreshRate())};
+}
+
+}  // namespace platform

@@ -1,0 +1,321 @@
+#include "support/device_test.h"
+
+#include <array>
+#include <thread>
+
+#include "platform/graphics/texture_loader.h"
+#include "support/writers/picture_writer.h"
+
+namespace platform {
+namespace {
+
+using namespace kq::test;
+using S = RenderStates;
+
+constexpr Argb kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kGreen = 0xFF00FF00,
+               kBlue = 0xFF0000FF;
+
+struct Flat {
+  static constexpr uint32_t kFvf = fvf::kXyzRhw | fvf::kDiffuse | fvf::kTex1;
+  Vector4 position;
+  Argb color;
+  Vector2 uv;
+};
+
+struct Solid {
+  static constexpr uint32_t kFvf = fvf::kXyz | fvf::kNormal | fvf::kDiffuse | fvf::kSpecular;
+  Vector3 position, normal;
+  Argb diffuse, specular;
+};
+
+std::array<Flat, 4> Square(float left, float top, float side, Argb color, float z = 0) {
+  const auto corner = [&](float u, float v) {
+    return Flat{{left + u * side, top + v * side, z, 1}, color, {u, v}};
+  };
+  return {corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)};
+}
+
+TexturePtr MakeTexture(const Bitmap& picture) {
+  return CreateTextureFromBitmap(picture, picture.size, 1, Filter::Point);
+}
+
+class DeviceConventions : public DeviceTest {
+ protected:
+  DeviceConventions() { Wipe(); }
+
+  void Wipe() { device().Clear({kBlack, 1, 0}); }
+
+  template <class Vertex, size_t N>
+  void Draw(const std::array<Vertex, N>& vertices, PrimitiveType type = PrimitiveType::TriangleFan) {
+    device().SetFVF(Vertex::kFvf);
+    device().DrawPrimitiveUP(type, vertices);
+  }
+
+  void Fill(Argb color, float z = 0) { Draw(Square(0, 0, 64, color, z)); }
+
+  // A wall across the whole view, so far from the light and the eye that both are straight ahead of it.
+  Argb LitWall(Vector3 normal, Argb diffuse, Argb specular = 0) {
+    Wipe();
+    device().SetTransform(Transform::Projection, MatrixScaling({1, 1, 1e-5f}));
+    const auto corner = [&](float x, float y) { return Solid{{x, y, 1e4f}, normal, diffuse, specular}; };
+    Draw(std::array{corner(-1, 1), corner(1, 1), corner(1, -1), corner(-1, -1)});
+    return Picture().At(32, 32);
+  }
+
+  void SwitchOnLight(float range = 65000, float attenuation = 1) {
+    device().SetMaterial({.ambient = {1, 1, 1, 1}, .power = 20});
+    device().SetLight(1, {.diffuse = {1, 1, 1},
+                          .specular = {1, 1, 1},
+                          .ambient = {0.2f, 0.2f, 0.2f},
+                          .range = range,
+                          .attenuation0 = attenuation});
+    device().LightEnable(1, true);
+  }
+};
+
+TEST_F(DeviceConventions, PixelCentresLieOnWholeCoordinatesFromTheTopLeft) {
+  Draw(Square(2, 3, 4, kRed));
+  EXPECT_EQ(BoundsOfInk(Picture(), kBlack), (Rect{2, 3, 6, 7}));
+
+  // In 3D too: clip x = -0.99 is pixel 0.32, just past the centre of pixel 0.
+  Wipe();
+  device().SetRenderState(&S::lighting, false);
+  const auto corner = [](float x, float y) { return Solid{{x, y, 0.5f}, {}, kRed, 0}; };
+  Draw(std::array{corner(-0.99f, 0.99f), corner(0.01f, 0.99f), corner(0.01f, 0.49f), corner(-0.99f, 0.49f)});
+  EXPECT_EQ(BoundsOfInk(Picture(), kBlack), (Rect{1, 1, 33, 17}));
+}
+
+TEST_F(DeviceConventions, ClipDepthRunsFromZeroToOneAndEqualDepthPasses) {
+  Fill(kRed, -0.1f);
+  Fill(kRed, 1.1f);
+  EXPECT_TRUE(PixelIs(Picture(), {9, 9}, kBlack));
+  Fill(kRed, 0.5f);
+  Fill(kGreen, 0.5f);
+  Fill(kBlue, 0.6f);
+  EXPECT_TRUE(PixelIs(Picture(), {9, 9}, kGreen));
+}
+
+TEST_F(DeviceConventions, ClockwiseIsTheFront) {
+  auto backwards = Square(8, 0, 8, kGreen);
+  std::ranges::reverse(backwards);
+  for (const auto& [mode, ink] : {std::pair{CullMode::CounterClockwise, Rect{0, 0, 8, 8}},
+                                  {CullMode::Clockwise, {8, 0, 16, 8}},
+                                  {CullMode::None, {0, 0, 16, 8}}}) {
+    Wipe();
+    device().SetRenderState(&S::cullMode, mode);
+    Draw(Square(0, 0, 8, kRed));
+    Draw(backwards);
+    EXPECT_EQ(BoundsOfInk(Picture(), kBlack), ink);
+  }
+}
+
+TEST_F(DeviceConventions, FlatShadingTakesTheFirstVertexAndWireframeLeavesTheInside) {
+  auto square = Square(8, 8, 40, kBlue);
+  square[0].color = kRed;
+  device().SetRenderState(&S::shadeMode, ShadeMode::Flat);
+  Draw(square);
+  EXPECT_EQ(CountPixels(Picture(), kRed), 1600);
+
+  Wipe();
+  device().SetRenderState(&S::fillMode, FillMode::Wireframe);
+  Draw(square);
+  EXPECT_TRUE(PixelIs(Picture(), {20, 8}, kRed));
+  EXPECT_TRUE(PixelIs(Picture(), {30, 15}, kBlack));
+}
+
+TEST_F(DeviceConventions, LightingIsAmbientPlusVertexColourTimesFacing) {
+  EXPECT_EQ(LitWall({0, 0, -1}, kWhite), kBlack) << "lit, with no light";
+  SwitchOnLight();
+  // Ambient is 51 in every channel; a normal 60 degrees off adds half the vertex colour.
+  EXPECT_TRUE(ColorsAgree(LitWall({0, 0.866f, -0.5f}, 0xFFC86400), 0xFF976533));
+  EXPECT_TRUE(ColorsAgree(LitWall({0, 0, 1}, kRed), 0xFF333333)) << "facing away";
+  EXPECT_TRUE(ColorsAgree(LitWall({0, 0, -0.25f}, 0xFFC80000), 0xFF653333)) << "not renormalised";
+  SwitchOnLight(65000, 2);
+  EXPECT_TRUE(ColorsAgree(LitWall({0, 0, -1}, 0xFFC80000), 0xFF7E1A1A)) << "attenuated by half";
+  SwitchOnLight(9000);
+  EXPECT_EQ(LitWall({0, 0, -1}, kWhite), kBlack) << "out of range";
+}
+
+TEST_F(DeviceConventions, NormalsGoThroughTheInverseTranspose) {
+  SwitchOnLight();
+  device().SetTransform(Transform::World, MatrixScaling({1, 1, 2}));
+  EXPECT_TRUE(ColorsAgree(LitWall({0, 0, -1}, 0xFFC80000), 0xFF973333));
+}
+
+TEST_F(DeviceConventions, SpecularIsAddedAfterTexturingWhileEnabled) {
+  SwitchOnLight();
+  device().SetTexture(0, MakeTexture(SolidBitmap({1, 1}, kBlack)));
+  EXPECT_EQ(LitWall({0, 0, -1}, kWhite, 0xFF004080), kBlack);
+  device().SetRenderState(&S::specularEnable, true);
+  EXPECT_TRUE(ColorsAgree(LitWall({0, 0, -1}, kWhite, 0xFF004080), 0xFF004080));
+  // 0.966 to the power of 20 is one half.
+  EXPECT_TRUE(ColorsAgree(LitWall({0, 0.2585f, -0.966f}, kWhite, 0xFF004080), 0xFF002040));
+}
+
+TEST_F(DeviceConventions, TexelsMapOntoPixelsAndModulate) {
+  const Bitmap texels = PaintBitmap({64, 64}, [](int x, int y) { return MakeArgb(255, 4 * x, 4 * y, 200); });
+  device().SetTexture(0, MakeTexture(texels));
+  device().SetSamplerState(0, &Sampler::magFilter, Filter::None);
+  Fill(kWhite);
+  EXPECT_TRUE(PicturesAgree(Picture(), texels, 0));
+  Fill(0xFF000080);
+  EXPECT_TRUE(PixelIs(Picture(), {40, 40}, 0xFF000064));
+}
+
+TEST_F(DeviceConventions, SecondStageReadsCoordinatesMadeFromTheNormal) {
+  device().SetRenderState(&S::lighting, false);
+  device().SetTexture(1, MakeTexture({{2, 1}, {kRed, kGreen}}));
+  EXPECT_EQ(LitWall({1, 0, 0}, kWhite), kWhite) << "the stage starts off";
+  device().SetTextureStageState(1, &TextureStage::colorOp, TextureOp::Modulate);
+  device().SetTextureStageState(1, &TextureStage::texCoordSource, TexCoordSource::CameraSpaceNormal);
+  device().SetTextureStageState(1, &TextureStage::textureTransform, true);
+  device().SetTransform(Transform::Texture1, MatrixScaling({0.25f, 1, 1}) * MatrixTranslation({0.5f, 0, 0}));
+  EXPECT_EQ(LitWall({1, 0, 0}, kWhite), kGreen);
+  EXPECT_EQ(LitWall({-1, 0, 0}, kWhite), kRed);
+}
+
+TEST_F(DeviceConventions, BlendsAndTestsAlpha) {
+  device().SetRenderState(&S::alphaBlendEnable, true);
+  device().SetRenderState(&S::srcBlend, Blend::SrcAlpha);
+  device().SetRenderState(&S::destBlend, Blend::InvSrcAlpha);
+  Fill(0x33FF0000);
+  EXPECT_TRUE(PixelIs(Picture(), {5, 5}, 0xFF330000));
+
+  device().SetRenderState(&S::alphaBlendEnable, false);
+  device().SetRenderState(&S::alphaTestEnable, true);
+  device().SetRenderState(&S::alphaFunc, Compare::GreaterEqual);
+  device().SetRenderState(&S::alphaRef, 100);
+  Fill(0x6400FF00);
+  Fill(0x630000FF);
+  EXPECT_TRUE(PixelIs(Picture(), {5, 5}, kGreen));
+}
+
+TEST_F(DeviceConventions, StencilCountsAndMasks) {
+  device().SetRenderState(&S::stencilEnable, true);
+  device().SetRenderState(&S::stencilPass, StencilOp::Incr);
+  Draw(Square(0, 0, 20, kBlack));
+  Draw(Square(10, 10, 20, kBlack));
+  device().SetRenderState(&S::stencilRef, 2);
+  device().SetRenderState(&S::stencilFunc, Compare::LessEqual);
+  Fill(kRed);
+  EXPECT_EQ(BoundsOfInk(Picture(), kBlack), (Rect{10, 10, 20, 20}));
+}
+
+TEST_F(DeviceConventions, RenderTargetsAreUprightAndReadAsEmptyWhileDrawnInto) {
+  const TexturePtr target = Texture::Create({.size = {32, 32}, .usage = TextureUsage::RenderTarget});
+  device().SetTexture(0, target);
+  device().SetRenderTarget(target);
+  Wipe();
+  Draw(Square(0, 0, 8, kRed));
+  EXPECT_EQ(BoundsOfInk(device().ReadRenderTarget(target), kBlack), (Rect{0, 0, 8, 8}));
+  device().SetRenderTarget(nullptr);
+  Fill(kWhite);
+  EXPECT_EQ(BoundsOfInk(Picture(), kBlack), (Rect{0, 0, 16, 16}));
+}
+
+TEST_F(DeviceConventions, TheViewportBoundsClearingButDoesNotMovePretransformedVertices) {
+  EXPECT_EQ(device().SetViewport({60, 0, 8, 8}), Result::InvalidCall);
+  device().SetViewport({8, 16, 16, 8});
+  device().Clear({.color = kRed});
+  Draw(Square(10, 18, 2, kGreen));
+  EXPECT_EQ(BoundsOfInk(Picture(), kBlack), (Rect{8, 16, 24, 24}));
+  EXPECT_TRUE(PixelIs(Picture(), {11, 19}, kGreen));
+}
+
+TEST_F(DeviceConventions, AntialiasingSoftens3DEdgesOnly) {
+  parameters.multisampleType = MultisampleType::Samples4;
+  ASSERT_EQ(device().Reset(parameters), Result::Ok);
+  Wipe();
+  Fill(kWhite);
+  EXPECT_EQ(CountPixels(Picture(), kWhite), 64 * 64);
+
+  Wipe();
+  device().SetRenderState(&S::lighting, false);
+  const auto corner = [](float x, float y) { return Solid{{x, y, 0.5f}, {}, kWhite, 0}; };
+  Draw(std::array{corner(0, 1), corner(1, 1), corner(1, -1), corner(0, -1)});
+  EXPECT_TRUE(PixelIs(Picture(), {32, 20}, 0xFF808080));
+}
+
+TEST_F(DeviceConventions, BuffersDrawAndSurviveTheirDevice) {
+  const auto vertices = std::make_shared<VertexBuffer>(4 * sizeof(Flat));
+  const auto indices = std::make_shared<IndexBuffer>(6, IndexFormat::Index16);
+  const TexturePtr texture = MakeTexture(SolidBitmap({1, 1}, kGreen));
+  std::ranges::copy(std::array<uint16_t, 6>{0, 1, 2, 0, 2, 3}, indices->Lock<uint16_t>().begin());
+  const auto draw = [&](size_t triangles) {
+    Wipe();
+    device().SetFVF(Flat::kFvf);
+    device().SetTexture(0, texture);
+    device().SetStreamSource(vertices, sizeof(Flat));
+    device().SetIndices(indices);
+    device().DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, triangles);
+    return CountPixels(Picture(), kGreen);
+  };
+  for (const float side : {4.0f, 8.0f}) {
+    std::jthread([&] {
+      std::ranges::copy(Square(0, 0, side, kWhite), vertices->Lock<Flat>().begin());
+    }).join();
+    EXPECT_EQ(draw(2), side * side);
+  }
+  EXPECT_EQ(draw(3), 0) << "more than the buffer holds";
+  kq::KQ.device = nullptr;
+  kq::KQ.device = Device::Create(parameters);
+  EXPECT_EQ(draw(2), 64);
+}
+
+TEST_F(DeviceConventions, DrawsFromMemoryMergeUntilAStateOrATextureChanges) {
+  const TexturePtr texture = MakeTexture(SolidBitmap({1, 1}, kRed));
+  device().SetTexture(0, texture);
+  for (int i = 0; i < 8; ++i) {
+    device().SetRenderState(&S::lighting, false);
+    Draw(Square(static_cast<float>(i), 0, 1, kWhite));
+    device().SetRenderState(&S::lighting, true);
+  }
+  texture->Lock()[0] = kBlue;
+  Draw(Square(0, 8, 1, kWhite));
+  EXPECT_EQ(CountPixels(Picture(), kRed), 8);
+  EXPECT_EQ(CountPixels(Picture(), kBlue), 1);
+  EXPECT_EQ(device().DrawCallCount(), 2);
+}
+
+TEST_F(DeviceConventions, StateBlocksTouchOnlyTheirStatesAndAResetRestoresAll) {
+  StateBlock drawing;
+  drawing.SetRenderState(&S::cullMode, CullMode::Clockwise);
+  StateBlock saved = drawing;
+  device().Capture(saved);
+  device().Apply(drawing);
+  device().SetTexture(0, MakeTexture(SolidBitmap({1, 1}, kRed)));
+  Fill(kWhite);
+  EXPECT_TRUE(PixelIs(Picture(), {5, 5}, kBlack));
+  device().Apply(saved);
+  Fill(kWhite);
+  EXPECT_TRUE(PixelIs(Picture(), {5, 5}, kRed));
+
+  device().Apply(drawing);
+  parameters.backBufferSize = {32, 16};
+  ASSERT_EQ(device().Reset(parameters), Result::Ok);
+  Wipe();
+  Fill(kWhite);
+  EXPECT_EQ(CountPixels(Picture(), kWhite), 32 * 16);
+}
+
+TEST_F(DeviceConventions, PresentReturnsSixtyTimesASecondWithoutDrift) {
+  using namespace std::chrono_literals;
+  FakeClock clock;
+  parameters.presentInterval = PresentInterval::One;
+  ASSERT_EQ(device().Reset(parameters), Result::Ok);
+  const auto timeOf = [&](int frames) {
+    const auto start = Now();
+    for (int frame = 1; frame <= frames; ++frame) {
+      Sleep(frame % 50 == 25 ? 40ms : 3ms);
+      device().Present();
+    }
+    return std::chrono::round<std::chrono::milliseconds>(Now() - start);
+  };
+  device().Present();
+  EXPECT_EQ(timeOf(600), 10s);
+  Sleep(5s);
+  EXPECT_EQ(timeOf(60), 1003ms) << "a stall is not made up for";
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,72 @@
+// Stand-ins for the clock, the dialogs and the log. Each is in place for as long as it lives.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/log.h"
+#include "platform/system/clock.h"
+#include "platform/window/dialogs.h"
+
+namespace kq::test {
+
+// Time passes only by sleeping.
+class FakeClock : public platform::Clock {
+ public:
+  FakeClock() { platform::SetClock(this); }
+  ~FakeClock() override { platform::SetClock(nullptr); }
+
+  std::chrono::nanoseconds Now() override { return std::chrono::nanoseconds(now_); }
+  void Sleep(std::chrono::nanoseconds duration) override { now_ += duration.count(); }
+
+ private:
+  std::atomic<int64_t> now_ = 1'000'000'000'000;
+};
+
+class FakeDialogs : public platform::Dialogs {
+ public:
+  FakeDialogs() { platform::SetDialogs(this); }
+  ~FakeDialogs() override { platform::SetDialogs(nullptr); }
+
+  platform::Answer MessageBox(const platform::MessageBoxDesc& desc) override {
+    boxes.push_back(desc);
+    texts.push_back(desc.text);
+    return answer;
+  }
+  std::optional<std::string> ChooseFile(const platform::OpenFileDesc& desc) override {
+    fileDialogs.push_back(desc);
+    return chosenFile;
+  }
+  void OpenWebPage(const std::string& address) override { webPages.push_back(address); }
+
+  platform::Answer answer = platform::Answer::Ok;
+  std::optional<std::string> chosenFile;
+
+  std::vector<platform::MessageBoxDesc> boxes;
+  std::vector<std::string> texts;
+  std::vector<platform::OpenFileDesc> fileDialogs;
+  std::vector<std::string> webPages;
+};
+
+class CapturedLog : public LogListBox {
+ public:
+  CapturedLog() { SetLogListBox(this); }
+  ~CapturedLog() override { SetLogListBox(nullptr); }
+
+  void AddLine(int, const std::string& line) override {
+    const std::lock_guard lock(mutex_);
+    lines_.push_back(line);
+  }
+  std::vector<std::string> Lines() const {
+    const std::lock_guard lock(mutex_);
+    return lines_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace kq::test
