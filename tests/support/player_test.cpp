@@ -2,6 +2,7 @@
 
 #include "app/message_loop.h"
 #include "app/player.h"
+#include "core/frame_clock.h"
 #include "support/device_test.h"
 
 namespace kq::test {
@@ -15,7 +16,9 @@ PlayerTest::PlayerTest() {
 bool PlayerTest::Start() {
   if (!StartPlayer(instance)) return false;
   PumpMessages();
-  // A frame that takes no time is skipped.
+  // From here on every frame, the first too, is worth exactly one tick.
+  clock.Sleep(std::chrono::seconds(1));
+  ResetFrameClock();
   clock.Sleep(std::chrono::milliseconds(16));
   return true;
 }
