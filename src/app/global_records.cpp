@@ -7,6 +7,8 @@
 #include "core/library_state.h"
 #include "core/light.h"
 #include "core/scene.h"
+#include "model/model_table.h"
+#include "model/objects.h"
 #include "platform/graphics/device.h"
 #include "platform/window/window.h"
 
@@ -35,6 +37,8 @@ void Rebuild(Records&... records) {
 void RebuildGlobalRecords() { Rebuild(Scene, KQ, LightParams); }
 
 SceneState::SceneState() {
+  models = std::make_unique<Model3Table>();
+  objects = std::make_unique<ObjectTable>();
   CPU_PossessionSet(false);
   SetVSyncFlag(true);
 }

@@ -11,6 +11,9 @@
 
 namespace kq {
 
+struct Model3Table;
+struct ObjectTable;
+
 struct SceneState {
   SceneState();
   ~SceneState();
@@ -25,6 +28,9 @@ struct SceneState {
   platform::TexturePtr blankTexture;
   platform::LoadedTexture toonRamp;
   std::vector<ImageSlot> ImageTable;
+
+  std::unique_ptr<Model3Table> models;
+  std::unique_ptr<ObjectTable> objects;
 };
 
 extern SceneState Scene;
