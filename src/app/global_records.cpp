@@ -3,6 +3,12 @@
 
 #include <memory>
 
+#include "anim/key_animation.h"
+#include "anim/kqb_slots.h"
+#include "anim/movie_record.h"
+#include "anim/obj2_table.h"
+#include "anim/part_animation.h"
+#include "anim/particles.h"
 #include "core/frame_clock.h"
 #include "core/library_state.h"
 #include "core/light.h"
@@ -11,6 +17,7 @@
 #include "model/objects.h"
 #include "platform/graphics/device.h"
 #include "platform/window/window.h"
+#include "program/program_state.h"
 
 namespace kq {
 
@@ -39,13 +46,21 @@ void RebuildGlobalRecords() { Rebuild(Scene, KQ, LightParams); }
 SceneState::SceneState() {
   models = std::make_unique<Model3Table>();
   objects = std::make_unique<ObjectTable>();
+  cutOuts = std::make_unique<Obj2Table>();
+  keyAnimations = std::make_unique<KeyAnimationTable>();
+  ParticleList = std::make_unique<kq::ParticleList>();
   CPU_PossessionSet(false);
   SetVSyncFlag(true);
 }
 
 SceneState::~SceneState() = default;
 
-LibraryState::LibraryState() { ImageHandle.fill(kNoImage); }
+LibraryState::LibraryState() {
+  ImageHandle.fill(kNoImage);
+  Movie = std::make_unique<kq::Movie>();
+  KQBSlots = std::make_unique<kq::KQBSlots>();
+  PartAnimationSlots = std::make_unique<kq::PartAnimationSlots>();
+}
 
 LibraryState::~LibraryState() = default;
 

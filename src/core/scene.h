@@ -11,8 +11,11 @@
 
 namespace kq {
 
+struct KeyAnimationTable;
 struct Model3Table;
+struct Obj2Table;
 struct ObjectTable;
+struct ParticleList;
 
 struct SceneState {
   SceneState();
@@ -28,6 +31,10 @@ struct SceneState {
   platform::TexturePtr blankTexture;
   platform::LoadedTexture toonRamp;
   std::vector<ImageSlot> ImageTable;
+
+  std::unique_ptr<Obj2Table> cutOuts;
+  std::unique_ptr<KeyAnimationTable> keyAnimations;
+  std::unique_ptr<kq::ParticleList> ParticleList;
 
   std::unique_ptr<Model3Table> models;
   std::unique_ptr<ObjectTable> objects;
