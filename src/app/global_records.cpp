@@ -7,6 +7,9 @@
 #include "core/library_state.h"
 #include "core/light.h"
 #include "core/scene.h"
+#include "media/media_window.h"
+#include "media/sound.h"
+#include "platform/audio/audio_output.h"
 #include "platform/graphics/device.h"
 #include "platform/window/window.h"
 
@@ -41,7 +44,10 @@ SceneState::SceneState() {
 
 SceneState::~SceneState() = default;
 
-LibraryState::LibraryState() { ImageHandle.fill(kNoImage); }
+LibraryState::LibraryState() {
+  ImageHandle.fill(kNoImage);
+  media = std::make_unique<MediaState>();
+}
 
 LibraryState::~LibraryState() = default;
 
