@@ -13,8 +13,11 @@
 #include "core/library_state.h"
 #include "core/light.h"
 #include "core/scene.h"
+#include "media/media_window.h"
+#include "media/sound.h"
 #include "model/model_table.h"
 #include "model/objects.h"
+#include "platform/audio/audio_output.h"
 #include "platform/graphics/device.h"
 #include "platform/window/window.h"
 #include "program/program_state.h"
@@ -60,6 +63,7 @@ LibraryState::LibraryState() {
   Movie = std::make_unique<kq::Movie>();
   KQBSlots = std::make_unique<kq::KQBSlots>();
   PartAnimationSlots = std::make_unique<kq::PartAnimationSlots>();
+  media = std::make_unique<MediaState>();
 }
 
 LibraryState::~LibraryState() = default;
