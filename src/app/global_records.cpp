@@ -7,6 +7,7 @@
 #include "core/library_state.h"
 #include "core/light.h"
 #include "core/scene.h"
+#include "model/loader.h"
 #include "model/model_table.h"
 #include "model/objects.h"
 #include "platform/graphics/device.h"
@@ -39,6 +40,7 @@ void RebuildGlobalRecords() { Rebuild(Scene, KQ, LightParams); }
 SceneState::SceneState() {
   models = std::make_unique<Model3Table>();
   objects = std::make_unique<ObjectTable>();
+  loader = std::make_unique<LibDataLoader>();
   CPU_PossessionSet(false);
   SetVSyncFlag(true);
 }
@@ -47,6 +49,7 @@ SceneState::~SceneState() = default;
 
 LibraryState::LibraryState() { ImageHandle.fill(kNoImage); }
 
-LibraryState::~LibraryState() = default;
+// A load uses both `KQ` and `Scene`, and `KQ` goes first.
+LibraryState::~LibraryState() { Scene.loader->StopLoaderThread(); }
 
 }  // namespace kq

@@ -11,6 +11,7 @@
 
 namespace kq {
 
+class LibDataLoader;
 struct Model3Table;
 struct ObjectTable;
 
@@ -31,6 +32,7 @@ struct SceneState {
 
   std::unique_ptr<Model3Table> models;
   std::unique_ptr<ObjectTable> objects;
+  std::unique_ptr<LibDataLoader> loader;
 };
 
 extern SceneState Scene;
