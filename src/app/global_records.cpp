@@ -15,6 +15,7 @@
 #include "core/scene.h"
 #include "media/media_window.h"
 #include "media/sound.h"
+#include "model/loader.h"
 #include "model/model_table.h"
 #include "model/objects.h"
 #include "platform/audio/audio_output.h"
@@ -52,6 +53,7 @@ SceneState::SceneState() {
   cutOuts = std::make_unique<Obj2Table>();
   keyAnimations = std::make_unique<KeyAnimationTable>();
   ParticleList = std::make_unique<kq::ParticleList>();
+  loader = std::make_unique<LibDataLoader>();
   CPU_PossessionSet(false);
   SetVSyncFlag(true);
 }
@@ -66,6 +68,7 @@ LibraryState::LibraryState() {
   media = std::make_unique<MediaState>();
 }
 
-LibraryState::~LibraryState() = default;
+// A load uses both `KQ` and `Scene`, and `KQ` goes first.
+LibraryState::~LibraryState() { Scene.loader->StopLoaderThread(); }
 
 }  // namespace kq

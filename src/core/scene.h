@@ -12,6 +12,7 @@
 namespace kq {
 
 struct KeyAnimationTable;
+class LibDataLoader;
 struct Model3Table;
 struct Obj2Table;
 struct ObjectTable;
@@ -38,6 +39,7 @@ struct SceneState {
 
   std::unique_ptr<Model3Table> models;
   std::unique_ptr<ObjectTable> objects;
+  std::unique_ptr<LibDataLoader> loader;
 };
 
 extern SceneState Scene;

@@ -2,6 +2,9 @@
 
 #include "core/log.h"
 #include "core/scene.h"
+#include "model/loader.h"
+#include "model/motions.h"
+#include "model/sanitize.h"
 
 namespace kq {
 namespace {
@@ -42,6 +45,21 @@ int Model3_Create() {
   return id;
 }
 
+bool Model3_CopyById(int sourceId, int destinationId) {
+  const Model3* source = GetModel3(sourceId);
+  Model3Table::Slot* slot = FindSlot(destinationId);
+  if (!source || !slot) return false;
+  if (!slot->model) PutNewModel(destinationId);
+  Model3& copy = *slot->model;
+  CopyModel3(*source, copy);
+  // What the destination keeps was made for its former shape.
+  SanitizeModel3(copy);
+  AllocateRenderData(slot->renderData);
+  BuildBonePivots(copy);
+  copy.setupNeeded = true;
+  return true;
+}
+
 void RequestModel3Release(int id) {
   if (Model3* model = GetModel3(id)) model->releaseRequested = true;
 }
@@ -54,6 +72,7 @@ void FreeModel3(int id) {
 }
 
 void ResetModel3Table() {
+  Scene.loader->CancelLoadRequests();
   for (int id = 0; id < Model3Count(); ++id) *FindSlot(id) = {};
   Scene.models->count = 0;
 }
