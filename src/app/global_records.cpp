@@ -9,6 +9,7 @@
 #include "anim/obj2_table.h"
 #include "anim/part_animation.h"
 #include "anim/particles.h"
+#include "app/framework.h"
 #include "core/frame_clock.h"
 #include "core/library_state.h"
 #include "core/light.h"
@@ -27,6 +28,7 @@ namespace kq {
 
 SceneState Scene;
 LibraryState KQ;
+DeviceFramework Framework;
 LightRecord LightParams;
 
 namespace {
@@ -45,7 +47,7 @@ void Rebuild(Records&... records) {
 
 }  // namespace
 
-void RebuildGlobalRecords() { Rebuild(Scene, KQ, LightParams); }
+void RebuildGlobalRecords() { Rebuild(Scene, KQ, Framework, LightParams); }
 
 SceneState::SceneState() {
   models = std::make_unique<Model3Table>();
