@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/framework.h"
 #include "core/frame_clock.h"
 #include "core/library_state.h"
 #include "core/light.h"
@@ -17,6 +18,7 @@ namespace kq {
 
 SceneState Scene;
 LibraryState KQ;
+DeviceFramework Framework;
 LightRecord LightParams;
 
 namespace {
@@ -35,7 +37,7 @@ void Rebuild(Records&... records) {
 
 }  // namespace
 
-void RebuildGlobalRecords() { Rebuild(Scene, KQ, LightParams); }
+void RebuildGlobalRecords() { Rebuild(Scene, KQ, Framework, LightParams); }
 
 SceneState::SceneState() {
   models = std::make_unique<Model3Table>();
