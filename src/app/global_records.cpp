@@ -8,9 +8,12 @@
 #include "core/library_state.h"
 #include "core/light.h"
 #include "core/scene.h"
+#include "media/media_window.h"
+#include "media/sound.h"
 #include "model/loader.h"
 #include "model/model_table.h"
 #include "model/objects.h"
+#include "platform/audio/audio_output.h"
 #include "platform/graphics/device.h"
 #include "platform/window/window.h"
 
@@ -49,7 +52,10 @@ SceneState::SceneState() {
 
 SceneState::~SceneState() = default;
 
-LibraryState::LibraryState() { ImageHandle.fill(kNoImage); }
+LibraryState::LibraryState() {
+  ImageHandle.fill(kNoImage);
+  media = std::make_unique<MediaState>();
+}
 
 // A load uses both `KQ` and `Scene`, and `KQ` goes first.
 LibraryState::~LibraryState() { Scene.loader->StopLoaderThread(); }

@@ -15,11 +15,15 @@
 #include "platform/system/geometry.h"
 
 namespace platform {
+class AudioOutput;
 class Device;
 class Window;
 }  // namespace platform
 
 namespace kq {
+
+struct MediaState;
+struct SoundPlayer;
 
 // 2D positions are given in these units, and scaled to the window when drawn.
 inline constexpr platform::Size kDesignSize = {1280, 720};
@@ -96,6 +100,11 @@ struct LibraryState {
   int WindowWidth = kDesignSize.width;  // the back buffer's size, once there is one
   int WindowHeight = kDesignSize.height;
   std::array<bool, 256> KeyTable{};  // by virtual-key code
+
+  // Sound and video. They use the window and `audio`, and so are declared after them.
+  std::unique_ptr<platform::AudioOutput> audio;  // null without a sound device
+  std::unique_ptr<SoundPlayer> soundPlayer;      // null before `CreateSoundPlayer`
+  std::unique_ptr<MediaState> media;
 
   // The loop
   kq::PlayerMode PlayerMode = PlayerMode::Idle;
