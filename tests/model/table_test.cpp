@@ -81,6 +81,11 @@ TEST_F(ModelTable, ACopyOwnsItsSubMeshesAndKeepsItsOwnSwitches) {
   EXPECT_EQ(copy.id, 1);
   EXPECT_TRUE(Model3_CopyById(1, 0));
   EXPECT_THAT(GetModel3(0)->faces, SizeIs(2));
+
+  Model3 shapeless;
+  SetGroupCount(shapeless, 3);
+  EXPECT_TRUE(Model3_CopyById(AddModel3(shapeless), 1));
+  EXPECT_THAT(DataOf(copy).groupBuffers, Each(testing::Field(&GroupBuffers::count, 0)));
 }
 
 TEST_F(ModelTable, TheSettersFollowTheLibrarysSettings) {
