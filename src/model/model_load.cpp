@@ -7,6 +7,7 @@
 #include "core/frame_clock.h"
 #include "core/library_state.h"
 #include "core/log.h"
+#include "media/sound.h"
 #include "model/formats/kqp.h"
 #include "model/geometry.h"
 #include "model/model_table.h"
@@ -17,14 +18,16 @@
 namespace kq {
 namespace {
 
-// From the model's folder, or from the current directory for a model without one.
-void LoadNamedTextures(Model3& model) {
+// Textures come from the model's folder, or from the current directory for a model without one. Sound 0
+// stands for silence.
+void LoadNamedFiles(Model3& model) {
   for (int i = 0; i < std::ssize(model.textures); ++i) {
     Model3Texture& entry = model.textures[i];
     if (!entry.used) continue;
     entry.path = JoinPath(entry.folder, entry.name);
     LoadModel3Texture(model.id, i, JoinPath(model.folder.empty() ? "." : model.folder, entry.path));
   }
+  for (int i = 1; i < std::ssize(model.sounds); ++i) ModelSoundLoad(model.id, i, model.sounds[i]);
 }
 
 void LoadKqp(Model3& model, Bytes file, const std::string& path) {
@@ -32,7 +35,7 @@ void LoadKqp(Model3& model, Bytes file, const std::string& path) {
   if (fault == HeaderFault::TooOld) return ShowMessageBox("KQP 2004 以上に対応しています。\n\n" + path);
   if (fault != HeaderFault::None) return ShowMessageBox(HeaderFaultMessage(fault, kKqpFormat, path));
   model.fileName = path;
-  LoadNamedTextures(model);
+  LoadNamedFiles(model);
 }
 
 // `load` reads the file over a new model of the table, loads its textures and tells the user of a fault.
@@ -85,7 +88,7 @@ int AddModel3(Model3 model) {
   if (id == kNoModel) return kNoModel;
   Model3& added = *GetModel3(id) = std::move(model);
   SetModel3RenderMode(&added, added.RenderMode);
-  LoadNamedTextures(added);
+  LoadNamedFiles(added);
   CompleteModel3(added);
   return id;
 }

@@ -5,6 +5,17 @@
 #include "model/model_table.h"
 
 namespace kq {
+namespace {
+
+void DropMeshes(Model3RenderData& data) {
+  for (GroupBuffers& buffers : data.groupBuffers) buffers = {};
+  data.TriangleListMesh.reset();
+  data.IndexedBufferMesh.reset();
+  data.IndexedArrayMesh.reset();
+  data.DisplacedModel.reset();
+}
+
+}  // namespace
 
 const LoadedTexture& Model3RenderData::Texture(int index) const {
   static const LoadedTexture kNone;
@@ -14,6 +25,7 @@ const LoadedTexture& Model3RenderData::Texture(int index) const {
 void ResetRenderData(Model3RenderData& data) { data = {.modelId = data.modelId}; }
 
 void AllocateRenderData(Model3RenderData& data) {
+  DropMeshes(data);
   if (const Model3* model = GetModel3(data.modelId)) {
     const bool editable = KQ.layout.LayoutMode;
     data.bones.resize(editable ? kMaxBones : model->bones.size());
@@ -27,12 +39,8 @@ void AllocateRenderData(Model3RenderData& data) {
 
 void ReleaseRenderObjects(Model3RenderData& data) {
   data.prepared = false;
-  for (GroupBuffers& buffers : data.groupBuffers) buffers = {};
+  DropMeshes(data);
   for (LoadedTexture& loaded : data.textures) loaded.texture.reset();
-  data.TriangleListMesh.reset();
-  data.IndexedBufferMesh.reset();
-  data.IndexedArrayMesh.reset();
-  data.DisplacedModel.reset();
 }
 
 void LoadModel3Texture(int id, int index, const std::string& name) {

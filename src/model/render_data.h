@@ -2,7 +2,8 @@
 // mesh of its render mode. Each slot of the model table has one; what it holds goes with the slot's model.
 //
 // For a loaded model `bones` and `groupBuffers` cover its bones and groups, and a mesh that is present has an
-// entry for each group. Meshes are built by the per-frame update, so a frame may find none yet.
+// entry for each group. Meshes are built by the per-frame update, so a frame may find none yet: while
+// the model's `setupNeeded` is set, `groupBuffers` are empty or still those of its former mode.
 #pragma once
 
 #include <memory>
@@ -87,7 +88,8 @@ struct Model3RenderData {
 
 // Drops everything but the id.
 void ResetRenderData(Model3RenderData& data);
-// Sizes the lists for the model of the id; in layout mode, for the largest model that it could become.
+// Sizes the lists for the model of the id; in layout mode, for the largest model that it could become. Meshes
+// of its former shape are dropped.
 void AllocateRenderData(Model3RenderData& data);
 // Drops the buffers, the textures and the meshes. The lists keep their lengths.
 void ReleaseRenderObjects(Model3RenderData& data);
