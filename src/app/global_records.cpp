@@ -7,7 +7,9 @@
 #include "core/library_state.h"
 #include "core/light.h"
 #include "core/scene.h"
+#include "media/avi_recorder.h"
 #include "media/media_window.h"
+#include "media/music.h"
 #include "media/sound.h"
 #include "platform/audio/audio_output.h"
 #include "platform/graphics/device.h"
@@ -46,6 +48,7 @@ SceneState::~SceneState() = default;
 
 LibraryState::LibraryState() {
   ImageHandle.fill(kNoImage);
+  music = std::make_unique<MusicState>();
   media = std::make_unique<MediaState>();
 }
 

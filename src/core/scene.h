@@ -7,6 +7,7 @@
 
 #include "core/image_table.h"
 #include "core/math.h"
+#include "core/thread_slots.h"
 #include "platform/graphics/resources.h"
 
 namespace kq {
@@ -25,6 +26,9 @@ struct SceneState {
   platform::TexturePtr blankTexture;
   platform::LoadedTexture toonRamp;
   std::vector<ImageSlot> ImageTable;
+
+  // Declared last, so that its threads have ended before anything else goes.
+  kq::ThreadSlotTable ThreadSlotTable;
 };
 
 extern SceneState Scene;
