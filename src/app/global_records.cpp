@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/framework.h"
 #include "core/frame_clock.h"
 #include "core/library_state.h"
 #include "core/light.h"
@@ -19,6 +20,7 @@ namespace kq {
 
 SceneState Scene;
 LibraryState KQ;
+DeviceFramework Framework;
 LightRecord LightParams;
 
 namespace {
@@ -37,7 +39,7 @@ void Rebuild(Records&... records) {
 
 }  // namespace
 
-void RebuildGlobalRecords() { Rebuild(Scene, KQ, LightParams); }
+void RebuildGlobalRecords() { Rebuild(Scene, KQ, Framework, LightParams); }
 
 SceneState::SceneState() {
   CPU_PossessionSet(false);

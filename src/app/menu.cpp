@@ -1,0 +1,44 @@
+#include "app/menu.h"
+
+#include "core/dialogs.h"
+#include "core/frame_clock.h"
+#include "core/library_state.h"
+#include "platform/window/dialogs.h"
+#include "platform/window/virtual_keys.h"
+
+namespace kq {
+namespace {
+
+using platform::MessageId;
+
+void QuitAfterAsking() {
+  const platform::Answer answer = platform::CurrentDialogs().MessageBox(
+      {KQ.window.get(), "終了しても、よろしいですか？", kApplicationTitle, platform::MessageBoxStyle::YesNo});
+  if (answer == platform::Answer::Yes) platform::SendMessage({MessageId::Close});
+}
+
+}  // namespace
+
+std::vector<platform::MenuPopup> MainMenu() {
+  return {{"ファイル",
+           {{kCommandOpenMovie, "KQＶ ( リアルタイムムービー )"},
+            {kCommandMidiInMediaWindow, "MID ( MCI )"},
+            {kCommandMidiAsMusic, "MID ( DirectMusic )"},
+            {},
+            {kCommandQuit, "終了"}}},
+          {"その他", {{kCommandDownloadPage, "最新版のダウンロードはこちらへ"}}}};
+}
+
+void HandleMenuCommand(const platform::Message& message) {
+  if (message == platform::Message{MessageId::KeyUp, platform::kKeyEscape})
+    platform::SendMessage({MessageId::Close});
+  if (message.id != MessageId::Command) return;
+  switch (message.param) {
+    case kCommandQuit: QuitAfterAsking(); break;
+    case kCommandDownloadPage: return OpenUrl(KQ_DOWNLOAD_PAGE);
+    default: return;
+  }
+  ResetFrameClock();
+}
+
+}  // namespace kq
