@@ -5,11 +5,10 @@
 #include "core/library_state.h"
 #include "core/log.h"
 #include "platform/window/messages.h"
+#include "platform/window/window.h"
 
 namespace kq {
 namespace {
-
-platform::Size ClientSize() { return {GetWindowWidth(), GetWindowHeight()}; }
 
 bool NamesVideo(const std::string& name) {
   const std::string extension = FileExtension(name);
@@ -31,7 +30,7 @@ bool StartMedia(std::string name, Playlist files, bool loop) {
   media.CurrentMedia = std::move(name);
   if (files.empty()) return false;
 
-  if (!view && KQ.window) view = std::make_unique<platform::VideoView>(*KQ.window, ClientSize());
+  if (!view && KQ.window) view = std::make_unique<platform::VideoView>(*KQ.window);
   const int serial = ++media.windowsOpened;
   auto playback = std::make_unique<Playback>(PlaybackDesc{
       .files = std::move(files),
@@ -76,7 +75,7 @@ void HandleMediaStopped(int serial) {
 
 void FitMediaWindow() {
   const MediaWindow* window = KQ.media->MediaWindow.get();
-  if (window && window->view) window->view->Resize(ClientSize());
+  if (window && window->view && KQ.window) window->view->Resize(KQ.window->GetClientSize());
 }
 
 bool VideoPlaying() { return KQ.media->VideoPlaying; }

@@ -72,8 +72,8 @@ class VideoView::Relay : public QObject {
   bool announced_ = false;
 };
 
-VideoView::VideoView(const Window& parent, Size size) : relay_(std::make_unique<Relay>(parent.Surface())) {
-  Resize(size);
+VideoView::VideoView(const Window& parent) : relay_(std::make_unique<Relay>(parent.Surface())) {
+  Resize(parent.GetClientSize());
 }
 
 VideoView::~VideoView() = default;

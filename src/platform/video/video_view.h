@@ -17,7 +17,8 @@ class Window;
 
 class VideoView {
  public:
-  VideoView(const Window& parent, Size size);
+  // As large as the client area.
+  explicit VideoView(const Window& parent);
   ~VideoView();
 
   void Resize(Size size);
