@@ -14,7 +14,9 @@
 #include "core/library_state.h"
 #include "core/light.h"
 #include "core/scene.h"
+#include "media/avi_recorder.h"
 #include "media/media_window.h"
+#include "media/music.h"
 #include "media/sound.h"
 #include "model/loader.h"
 #include "model/model_table.h"
@@ -67,6 +69,7 @@ LibraryState::LibraryState() {
   Movie = std::make_unique<kq::Movie>();
   KQBSlots = std::make_unique<kq::KQBSlots>();
   PartAnimationSlots = std::make_unique<kq::PartAnimationSlots>();
+  music = std::make_unique<MusicState>();
   media = std::make_unique<MediaState>();
 }
 

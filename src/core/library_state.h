@@ -22,7 +22,9 @@ class Window;
 
 namespace kq {
 
+struct AviRecorder;
 struct MediaState;
+struct MusicState;
 struct SoundPlayer;
 
 // 2D positions are given in these units, and scaled to the window when drawn.
@@ -109,7 +111,9 @@ struct LibraryState {
   // Sound and video. They use the window and `audio`, and so are declared after them.
   std::unique_ptr<platform::AudioOutput> audio;  // null without a sound device
   std::unique_ptr<SoundPlayer> soundPlayer;      // null before `CreateSoundPlayer`
+  std::unique_ptr<MusicState> music;
   std::unique_ptr<MediaState> media;
+  std::unique_ptr<AviRecorder> recorder;  // takes the frames of `PlaybackMode::Recording`
 
   // The loop
   kq::PlayerMode PlayerMode = PlayerMode::Idle;

@@ -7,6 +7,7 @@
 
 #include "core/image_table.h"
 #include "core/math.h"
+#include "core/thread_slots.h"
 #include "platform/graphics/resources.h"
 
 namespace kq {
@@ -40,6 +41,9 @@ struct SceneState {
   std::unique_ptr<Model3Table> models;
   std::unique_ptr<ObjectTable> objects;
   std::unique_ptr<LibDataLoader> loader;
+
+  // Declared last, so that its threads have ended before anything else goes.
+  kq::ThreadSlotTable ThreadSlotTable;
 };
 
 extern SceneState Scene;

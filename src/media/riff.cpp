@@ -3,7 +3,6 @@
 namespace kq {
 namespace {
 
-constexpr size_t kIdBytes = 4;
 constexpr size_t kChunkHeaderBytes = 8;
 
 }  // namespace
@@ -14,7 +13,7 @@ bool StartsWith(Bytes bytes, std::string_view text) {
 
 std::optional<RiffReader> RiffReader::Open(Bytes file, std::string_view form) {
   ByteReader in(file);
-  if (!StartsWith(in.Take(kChunkHeaderBytes), "RIFF") || !StartsWith(in.Take(kIdBytes), form)) {
+  if (!StartsWith(in.Take(kChunkHeaderBytes), "RIFF") || !StartsWith(in.Take(kChunkIdBytes), form)) {
     return std::nullopt;
   }
   return RiffReader(in.Take(in.Remaining()));
@@ -22,7 +21,7 @@ std::optional<RiffReader> RiffReader::Open(Bytes file, std::string_view form) {
 
 std::optional<RiffChunk> RiffReader::Next() {
   if (in_.Remaining() < kChunkHeaderBytes) return std::nullopt;
-  const Bytes id = in_.Take(kIdBytes);
+  const Bytes id = in_.Take(kChunkIdBytes);
   const Bytes data = in_.Take(in_.UInt32());
   // Some writers pad a chunk of odd size and some do not. No id begins with a zero.
   if (data.size() % 2 != 0 && ByteReader(in_).Byte() == 0) in_.Skip(1);

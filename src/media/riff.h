@@ -8,6 +8,8 @@
 
 namespace kq {
 
+inline constexpr size_t kChunkIdBytes = 4;
+
 bool StartsWith(Bytes bytes, std::string_view text);
 
 struct RiffChunk {

@@ -4,7 +4,7 @@ find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
-pkg_check_modules(FFmpeg REQUIRED IMPORTED_TARGET libavcodec libavformat libavutil libswresample libswscale)
+pkg_check_modules(FFmpeg REQUIRED IMPORTED_TARGET GLOBAL libavcodec libavformat libavutil libswresample libswscale)
 pkg_check_modules(Audio REQUIRED IMPORTED_TARGET openal fluidsynth)
 
 target_link_libraries(kq_platform PUBLIC Threads::Threads)
