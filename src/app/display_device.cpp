@@ -8,6 +8,7 @@
 #include "core/frame_clock.h"
 #include "core/library_state.h"
 #include "core/log.h"
+#include "media/media_window.h"
 #include "platform/window/window.h"
 
 namespace kq {
@@ -155,6 +156,7 @@ void WindowSize() {
   KQ.WindowWidth = Framework.backBuffer.size.width;
   KQ.WindowHeight = Framework.backBuffer.size.height;
   LogPrintf("WindowSize %d×%d", KQ.WindowWidth, KQ.WindowHeight);
+  FitMediaWindow();
 }
 
 void V_SyncSet(bool on) {

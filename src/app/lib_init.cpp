@@ -10,6 +10,8 @@
 #include "core/library_state.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "media/music.h"
+#include "media/sound.h"
 #include "platform/system/clock.h"
 #include "platform/window/window_system.h"
 
@@ -115,6 +117,8 @@ bool LibInit(const Instance& instance) {
   MeasureGpu();
   SetLibraryDefaults();
   platform::SetTimerPeriod(std::chrono::milliseconds(1));
+  MusicInit();
+  CreateSoundPlayer();
 
   WindowSize();
   CheckAntialiasSupport();

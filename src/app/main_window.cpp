@@ -9,6 +9,7 @@
 #include "core/frame_clock.h"
 #include "core/library_state.h"
 #include "core/numeric.h"
+#include "media/media_window.h"
 #include "platform/window/window.h"
 
 namespace kq {
@@ -51,6 +52,7 @@ void SnapWindow() {
 }
 
 void CloseMainWindow() {
+  MediaClose();
   ReleaseDisplayDevice();
   Framework.graphics = nullptr;
   DebugFontDestroy();
@@ -105,6 +107,7 @@ void HandleWindowMessage(const platform::Message& message) {
     case MessageId::ButtonUp: KQ.window->SetCapture(false); break;
     case MessageId::EnterMenuLoop: SetPaused(true); break;
     case MessageId::ExitMenuLoop: SetPaused(false); break;
+    case MessageId::MediaStopped: HandleMediaStopped(message.param); break;
     default: break;
   }
 }

@@ -1,11 +1,13 @@
 #include "app/message_loop.h"
 
+#include "app/frame_capture.h"
 #include "app/framework.h"
 #include "app/render_step.h"
 #include "core/camera.h"
 #include "core/frame_clock.h"
 #include "core/library_state.h"
 #include "core/light.h"
+#include "media/avi_recorder.h"
 #include "platform/system/clock.h"
 #include "platform/window/messages.h"
 
@@ -14,6 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr float kTicksPerSecond = 60;
 constexpr Vector3 kDefaultEye = {0, 0, -37.5f};
 constexpr Vector3 kDefaultLightPosition = {-500, 500, -500};
 
@@ -29,6 +32,7 @@ void AdvanceFade() {
 
 void RunEarnedTicks() {
   KQ.TickFactor = MeasureTickFactor();
+  if (IsRecording()) KQ.TickFactor = kTicksPerSecond / KQ.recorder->framesPerSecond;
   SetFrameHold(false);
   KQ.TickAccumulator += V_SyncGet() ? KQ.TickFactor : 1;
   while (KQ.TickAccumulator >= 1) {

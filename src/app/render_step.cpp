@@ -1,8 +1,10 @@
 #include "app/render_step.h"
 
 #include "app/display_device.h"
+#include "app/frame_capture.h"
 #include "app/framework.h"
 #include "core/library_state.h"
+#include "media/media_window.h"
 
 namespace kq {
 namespace {
@@ -30,7 +32,7 @@ bool RecoverLostDevice() {
 }  // namespace
 
 void RenderStep() {
-  if (!KQ.device) return;
+  if (!KQ.device || VideoPlaying()) return;
   if (Framework.deviceLost && !RecoverLostDevice()) return;
   if (Framework.timer(TimerCommand::ElapsedTime) == 0 && Framework.frameMoving) return;
   Framework.singleStep = false;
@@ -40,9 +42,11 @@ void RenderStep() {
   if (KQ.layout.Presents() && KQ.device->Present(KQ.layout.PresentedRegion()) == Result::DeviceLost) {
     Framework.deviceLost = true;
   }
+  if (IsRecording()) RecordFrame();
 }
 
 void PaintWindow() {
+  if (VideoPlaying()) return;
   if (!KQ.layout.LayoutMode) RenderFrame();
   KQ.device->Present();
 }
