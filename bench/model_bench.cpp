@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <random>
 
+#include <malloc.h>
+
 #include "allocations.h"
 #include "figures.h"
 #include "model/model_load.h"
@@ -33,6 +35,8 @@ void ReportLoadGrowth(benchmark::State& state, RenderMode mode, int columns, int
       UpdateModelsPerFrame();
       if (GetModel3(id)->RenderMode != mode) state.SkipWithError("the mesh was not built");
       FreeModel3(id);
+      // Both start from fresh pages. Left alone, the heap may keep those of the small model only.
+      malloc_trim(0);
     };
   };
   ReportRatio(state, 5, loading("large.kqp", GridModel(columns, rows)),

@@ -18,6 +18,12 @@ bool HasRoomFor(const Model3& model, size_t quads) {
          longestArray + kEntriesPerQuad * quads <= VertexCapacity;
 }
 
+void Reserve(Model3& model, size_t quads) {
+  const auto grow = [&](auto&... arrays) { (arrays.reserve(arrays.size() + kEntriesPerQuad * quads), ...); };
+  grow(model.positions, model.normals, model.colours, model.uvs);
+  model.faces.reserve(model.faces.size() + kQuarters * quads);
+}
+
 // Appends the corners of a quad's quarters, quarter by quarter.
 template <class Vector>
 void AppendQuarterCorners(std::vector<Vector>& entries, const Model3Face& quad, int FaceCorner::*index) {
@@ -59,6 +65,7 @@ bool SubdivideQuads(Model3& model) {
   std::ranges::copy_if(model.faces, std::back_inserter(quads), IsQuad);
   if (quads.empty() || !HasRoomFor(model, quads.size())) return false;
   std::erase_if(model.faces, IsQuad);
+  Reserve(model, quads.size());
   for (const Model3Face& quad : quads) AppendQuarters(model, quad);
   model.skins.resize(model.positions.size());
   model.skinnedPositions = model.positions;
