@@ -1,1 +1,7 @@
-int main() { return 0; }
+#include "app/player.h"
+#include "platform/window/window_system.h"
+
+int main() {
+  const platform::WindowSystem desktop;
+  return kq::WinMain({});
+}

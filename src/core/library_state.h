@@ -15,11 +15,17 @@
 #include "platform/system/geometry.h"
 
 namespace platform {
+class AudioOutput;
 class Device;
 class Window;
 }  // namespace platform
 
 namespace kq {
+
+struct AviRecorder;
+struct MediaState;
+struct MusicState;
+struct SoundPlayer;
 
 // 2D positions are given in these units, and scaled to the window when drawn.
 inline constexpr platform::Size kDesignSize = {1280, 720};
@@ -71,6 +77,11 @@ struct GpuInfo {
   int maxVertexIndex = 0;
 };
 
+struct KQBSlots;
+struct Movie;
+struct PartAnimationSlots;
+struct ProgramState;
+
 struct LibraryState {
   LibraryState();
   ~LibraryState();
@@ -97,6 +108,13 @@ struct LibraryState {
   int WindowHeight = kDesignSize.height;
   std::array<bool, 256> KeyTable{};  // by virtual-key code
 
+  // Sound and video. They use the window and `audio`, and so are declared after them.
+  std::unique_ptr<platform::AudioOutput> audio;  // null without a sound device
+  std::unique_ptr<SoundPlayer> soundPlayer;      // null before `CreateSoundPlayer`
+  std::unique_ptr<MusicState> music;
+  std::unique_ptr<MediaState> media;
+  std::unique_ptr<AviRecorder> recorder;  // takes the frames of `PlaybackMode::Recording`
+
   // The loop
   kq::PlayerMode PlayerMode = PlayerMode::Idle;
   kq::PlaybackMode PlaybackMode = PlaybackMode::None;
@@ -104,6 +122,12 @@ struct LibraryState {
   float TickAccumulator = 0;
   bool FrameHold = false;
   bool frozen = false;  // nothing moves and nothing is drawn
+
+  // What is played. Only the program may be null.
+  std::unique_ptr<kq::Movie> Movie;
+  std::unique_ptr<kq::KQBSlots> KQBSlots;
+  std::unique_ptr<kq::PartAnimationSlots> PartAnimationSlots;
+  std::unique_ptr<ProgramState> program;
 
   // The picture
   kq::FadeLevel FadeLevel;

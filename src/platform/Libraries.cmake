@@ -4,7 +4,8 @@ find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
-pkg_check_modules(FFmpeg REQUIRED IMPORTED_TARGET libavcodec libavutil libswscale)
+pkg_check_modules(FFmpeg REQUIRED IMPORTED_TARGET GLOBAL libavcodec libavformat libavutil libswresample libswscale)
+pkg_check_modules(Audio REQUIRED IMPORTED_TARGET openal fluidsynth)
 
 # The shader compiler of effect files. glslang's CMake package would insist on its command-line tools.
 pkg_check_modules(Glslang REQUIRED IMPORTED_TARGET spirv glslang SPIRV-Tools)
@@ -12,6 +13,6 @@ find_package(spirv_cross_core REQUIRED CONFIG)
 find_package(spirv_cross_glsl REQUIRED CONFIG)
 
 target_link_libraries(kq_platform PUBLIC Threads::Threads)
-target_link_libraries(kq_platform PRIVATE Qt6::Widgets OpenGL::OpenGL PkgConfig::FFmpeg)
+target_link_libraries(kq_platform PRIVATE Qt6::Widgets OpenGL::OpenGL PkgConfig::FFmpeg PkgConfig::Audio)
 target_link_libraries(kq_platform PRIVATE glslang-default-resource-limits PkgConfig::Glslang spirv-cross-glsl)
 target_compile_definitions(kq_platform PRIVATE QT_NO_KEYWORDS)

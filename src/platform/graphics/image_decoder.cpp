@@ -44,22 +44,6 @@ ffmpeg::Ptr<AVFrame> DecodeFrame(AVCodecID id, std::span<const uint8_t> file) {
   return frame;
 }
 
-std::optional<Bitmap> ToBitmap(const AVFrame& frame) {
-  const ffmpeg::Ptr<SwsContext> scaler(sws_getContext(
-      frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), frame.width, frame.height,
-      AV_PIX_FMT_RGB32, SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
-  // The scaler writes past the end of a row, which only a frame of FFmpeg's own has room for.
-  const ffmpeg::Ptr<AVFrame> argb(av_frame_alloc());
-  if (!scaler || sws_scale_frame(scaler.get(), argb.get(), &frame) < 0) return std::nullopt;
-  Bitmap bitmap{{frame.width, frame.height}};
-  bitmap.pixels.reserve(static_cast<size_t>(frame.width) * frame.height);
-  for (ptrdiff_t y = 0; y < frame.height; ++y) {
-    const auto* row = reinterpret_cast<const Argb*>(argb->data[0] + y * argb->linesize[0]);
-    bitmap.pixels.insert(bitmap.pixels.end(), row, row + frame.width);
-  }
-  return bitmap;
-}
-
 std::optional<PixelFormat> CompressionOfDds(std::span<const uint8_t> file) {
   constexpr size_t kFourCcOffset = 84;
   PixelFormat format{};
@@ -88,7 +72,8 @@ std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> file) {
   const FileKind& kind = KindOf(file);
   const ffmpeg::Ptr<AVFrame> frame = DecodeFrame(kind.codec, file);
   if (!frame || !IsTextureSize({frame->width, frame->height})) return std::nullopt;
-  std::optional<Bitmap> bitmap = ToBitmap(*frame);
+  ffmpeg::Scaler scaler(SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT);
+  std::optional<Bitmap> bitmap = scaler.ToBitmap(*frame, {frame->width, frame->height});
   if (!bitmap) return std::nullopt;
 
   PixelFormat format = FormatOf(*frame, *bitmap);

@@ -47,6 +47,13 @@ fs::path TakeLiteralStart(std::string_view& name) {
   return "/";
 }
 
+std::vector<uint8_t> ReadUpTo(std::istream& file, size_t count) {
+  std::vector<uint8_t> bytes(count);
+  file.read(reinterpret_cast<char*>(bytes.data()), std::ssize(bytes));
+  bytes.resize(file.gcount());
+  return bytes;
+}
+
 }  // namespace
 
 std::optional<std::string> ResolvePath(std::string_view name) {
@@ -71,6 +78,13 @@ std::optional<std::string> ResolveFile(std::string_view name) {
   return path;
 }
 
+std::optional<std::string> ResolveNewFile(std::string_view name) {
+  const size_t leaf = name.find_last_of(kSeparators) + 1;
+  const std::optional<std::string> folder = ResolvePath(leaf == 0 ? "." : name.substr(0, leaf));
+  if (!folder) return std::nullopt;
+  return fs::path(*folder) / name.substr(leaf);
+}
+
 std::optional<std::vector<uint8_t>> ReadFile(std::string_view name) {
   const std::optional<std::string> path = ResolveFile(name);
   if (!path) return std::nullopt;
@@ -78,17 +92,20 @@ std::optional<std::vector<uint8_t>> ReadFile(std::string_view name) {
   const uintmax_t size = fs::file_size(*path, error);
   std::ifstream file(*path, std::ios::binary);
   if (error || size > kLargestFile || !file) return std::nullopt;
-  std::vector<uint8_t> bytes(size);
-  file.read(reinterpret_cast<char*>(bytes.data()), std::ssize(bytes));
-  bytes.resize(file.gcount());
-  return bytes;
+  return ReadUpTo(file, size);
+}
+
+std::vector<uint8_t> ReadFileStart(std::string_view name, size_t count) {
+  const std::optional<std::string> path = ResolveFile(name);
+  if (!path) return {};
+  std::ifstream file(*path, std::ios::binary);
+  return ReadUpTo(file, count);
 }
 
 bool WriteFile(std::string_view name, std::span<const uint8_t> bytes) {
-  const size_t leaf = name.find_last_of(kSeparators) + 1;
-  const std::optional<std::string> folder = ResolvePath(leaf == 0 ? "." : name.substr(0, leaf));
-  if (!folder) return false;
-  std::ofstream file(fs::path(*folder) / name.substr(leaf), std::ios::binary);
+  const std::optional<std::string> path = ResolveNewFile(name);
+  if (!path) return false;
+  std::ofstream file(*path, std::ios::binary);
   file.write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
   return file.flush().good();
 }

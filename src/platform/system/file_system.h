@@ -20,9 +20,13 @@ inline constexpr size_t kLargestFile = size_t{1} << 29;
 std::optional<std::string> ResolvePath(std::string_view name);
 // As `ResolvePath`, for a readable regular file only: never a folder, a pipe or a device.
 std::optional<std::string> ResolveFile(std::string_view name);
+// The name on disk for a file that is to be created in a folder that exists.
+std::optional<std::string> ResolveNewFile(std::string_view name);
 
 // The whole file; nothing when it cannot be read or is larger than `kLargestFile`.
 std::optional<std::vector<uint8_t>> ReadFile(std::string_view name);
+// Up to `count` bytes; none when the file cannot be read.
+std::vector<uint8_t> ReadFileStart(std::string_view name, size_t count);
 // Creates or replaces a file in a folder that exists.
 bool WriteFile(std::string_view name, std::span<const uint8_t> bytes);
 

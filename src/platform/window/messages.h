@@ -19,7 +19,6 @@ enum class MessageId {
   KeyUp,    // param: the virtual-key code
   Command,  // param: the command id
   SetCursor,
-  MouseMove,
   ButtonDown,
   ButtonUp,
   EnterMenuLoop,

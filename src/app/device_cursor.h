@@ -1,0 +1,12 @@
+// The cursor that a fullscreen device shows.
+#pragma once
+
+#include "platform/window/window.h"
+
+namespace kq {
+
+// The pattern is a small grey mark in the top left corner that tells this cursor from the desktop's.
+platform::CursorImage MakeDeviceCursor(const platform::Icon& icon, bool withPattern);
+void SetDeviceCursor(platform::Window& window, const platform::Icon& icon, bool withPattern);
+
+}  // namespace kq

@@ -1,0 +1,64 @@
+#include "app/menu.h"
+
+#include "core/dialogs.h"
+#include "core/frame_clock.h"
+#include "core/library_state.h"
+#include "media/media_window.h"
+#include "media/music.h"
+#include "platform/window/dialogs.h"
+#include "platform/window/virtual_keys.h"
+
+namespace kq {
+namespace {
+
+using platform::MessageId;
+
+void QuitAfterAsking() {
+  const platform::Answer answer = platform::CurrentDialogs().MessageBox(
+      {KQ.window.get(), "終了しても、よろしいですか？", kApplicationTitle, platform::MessageBoxStyle::YesNo});
+  if (answer == platform::Answer::Yes) platform::SendMessage({MessageId::Close});
+}
+
+std::string ChooseMidiFile() { return OpenFileDialog("MID", "読み込む MIDI ファイルを選択して下さい"); }
+
+void PlayMidiInMediaWindow() {
+  const std::string name = ChooseMidiFile();
+  if (name.empty()) return;
+  MusicStop();
+  MediaPlay(name, true);
+}
+
+void PlayMidiAsMusic() {
+  const std::string name = ChooseMidiFile();
+  if (name.empty()) return;
+  MediaClose();
+  MusicPlay(name, true);
+}
+
+}  // namespace
+
+std::vector<platform::MenuPopup> MainMenu() {
+  return {{"ファイル",
+           {{kCommandOpenMovie, "KQＶ ( リアルタイムムービー )"},
+            {kCommandMidiInMediaWindow, "MID ( MCI )"},
+            {kCommandMidiAsMusic, "MID ( DirectMusic )"},
+            {},
+            {kCommandQuit, "終了"}}},
+          {"その他", {{kCommandDownloadPage, "最新版のダウンロードはこちらへ"}}}};
+}
+
+void HandleMenuCommand(const platform::Message& message) {
+  if (message == platform::Message{MessageId::KeyUp, platform::kKeyEscape})
+    platform::SendMessage({MessageId::Close});
+  if (message.id != MessageId::Command) return;
+  switch (message.param) {
+    case kCommandMidiInMediaWindow: PlayMidiInMediaWindow(); break;
+    case kCommandMidiAsMusic: PlayMidiAsMusic(); break;
+    case kCommandQuit: QuitAfterAsking(); break;
+    case kCommandDownloadPage: return OpenUrl(KQ_DOWNLOAD_PAGE);
+    default: return;
+  }
+  ResetFrameClock();
+}
+
+}  // namespace kq

@@ -1,0 +1,15 @@
+// The main loop: messages while there are any, otherwise the ticks that have been earned and one frame.
+#pragma once
+
+namespace kq {
+
+// Returns when the window has been closed.
+void MessageLoop();
+
+// What the loop does when no message waits.
+void RunIdlePass();
+
+// What happens 60 times a second, whatever the frame rate.
+void TickUpdate();
+
+}  // namespace kq

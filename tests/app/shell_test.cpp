@@ -1,0 +1,180 @@
+#include "app/device_cursor.h"
+#include "app/display_device.h"
+#include "app/framework.h"
+#include "app/framework_error.h"
+#include "app/menu.h"
+#include "app/message_loop.h"
+#include "core/camera.h"
+#include "core/light.h"
+#include "core/scene.h"
+#include "platform/system/file_system.h"
+#include "support/fake_graphics.h"
+#include "support/player_test.h"
+
+namespace kq::test {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::DeviceType;
+using platform::MessageId;
+using platform::Result;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class Shell : public PlayerTest {
+ protected:
+  bool StartOn(const FakeGraphics& graphics) {
+    instance.createGraphics = [graphics] { return std::make_unique<FakeGraphics>(graphics); };
+    return Start();
+  }
+
+  // Counts them by the fade.
+  int TicksOver(int frames, std::chrono::milliseconds extraPerFrame) {
+    KQ.FadeLevel = {0, 1.0f / 1024};
+    for (int frame = 0; frame < frames; ++frame) {
+      clock.Sleep(extraPerFrame);
+      RunIdlePass();
+    }
+    return static_cast<int>(KQ.FadeLevel.level * 1024);
+  }
+};
+
+TEST_F(Shell, StartsInTheDataFolderWithAnAntialiasedDevice) {
+  std::filesystem::current_path("/");
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(platform::CurrentDirectory(), DataFolder());
+  EXPECT_TRUE(Scene.blankTexture);
+  EXPECT_EQ(KQ.device->GetBackBufferDesc().multisampleType, platform::MultisampleType::Samples4);
+  EXPECT_THAT(log.Lines(),
+              testing::IsSupersetOf({"KQライブラリ 2010.01", "KQ.WinVer 6", "KQ.GPU_Info.GeForce 6",
+                                     "WindowSize 1280×720", "アンチエイリアス ON"}));
+  RunFrames(70);
+  EXPECT_TRUE(PixelIs(Picture(), {0, 0}, 0xFF808080, 0));
+  EXPECT_THAT(Framework.frameStats.text,
+              testing::MatchesRegex(".* fps .1280x720., X8R8G8B8 .* .4x Multisample."));
+  EXPECT_NEAR(Framework.frameStats.framesPerSecond, 60, 1);
+}
+
+TEST_F(Shell, TicksFollowRealTimeWithVSyncAndFramesWithout) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(TicksOver(60, 0ms), 60);
+  EXPECT_NEAR(TicksOver(1, 1000ms), 61, 1);
+  V_SyncSet(false);
+  const auto start = clock.Now();
+  EXPECT_EQ(TicksOver(10, 100ms), 10);
+  EXPECT_EQ(clock.Now() - start, 1010ms) << "Present no longer waits";
+}
+
+TEST_F(Shell, TheFadeStopsAtItsEnds) {
+  ASSERT_TRUE(Start());
+  RunFrames(33);
+  EXPECT_NEAR(LightParams.fadeLevel, 0.99, 1e-4);
+  RunFrames(1);
+  EXPECT_THAT(KQ.FadeLevel, testing::FieldsAre(1, 0));
+  SetFadeSpeed(-0.03f);
+  RunFrames(34);
+  EXPECT_THAT(KQ.FadeLevel, testing::FieldsAre(0, 0));
+}
+
+TEST_F(Shell, ALostDeviceIsAwaitedThenResetWithItsCamera) {
+  ASSERT_TRUE(Start());
+  KQ.device->SetCooperativeLevel(Result::DeviceLost);
+  RunFrames(1);
+  const auto start = clock.Now();
+  RunFrames(2);
+  EXPECT_EQ(clock.Now() - start, 202ms);
+  KQ.device->SetCooperativeLevel(Result::DeviceNotReset);
+  RunFrames(1);
+  EXPECT_EQ(KQ.device->GetTransform(platform::Transform::View), CameraViewMatrix());
+  RunFrames(40);
+  EXPECT_FALSE(Framework.deviceLost);
+  EXPECT_TRUE(PixelIs(Picture(), {9, 9}, 0xFF808080));
+}
+
+TEST_F(Shell, AResetThatFailsAfterAResizeIsFatalOnce) {
+  ASSERT_TRUE(Start());
+  KQ.device->SetCooperativeLevel(Result::DeviceLost);
+  KQ.window->MoveWindow({0, 0, 976, 598});
+  MessageLoop();
+  EXPECT_FALSE(KQ.window);
+  ShowFrameworkError(Result::OutOfMemory, ErrorKind::Fatal);
+  EXPECT_THAT(dialogs.texts, ElementsAre("Could not reset the Direct3D device."));
+}
+
+TEST_F(Shell, FallsBackToTheReferenceDevice) {
+  FakeGraphics graphics;
+  graphics.deviceTypes = {DeviceType::Hal, DeviceType::Ref};
+  graphics.failures = {{DeviceType::Hal, Result::OutOfVideoMemory}};
+  ASSERT_TRUE(StartOn(graphics));
+  EXPECT_THAT(dialogs.texts,
+              ElementsAre(HasSubstr("Not enough video memory.\n\nSwitching to the reference")));
+  EXPECT_EQ(Framework.deviceDescription, "REF (simulated hw vp)");
+  EXPECT_EQ(KQ.GpuLevel, 0);
+}
+
+TEST_F(Shell, SaysWhyItCannotStart) {
+  FakeGraphics graphics;
+  graphics.deviceTypes = {};
+  EXPECT_FALSE(StartOn(graphics));
+  EXPECT_THAT(dialogs.texts, ElementsAre(HasSubstr("見つかりませんでした。"), "初期化に失敗しました。"));
+  EXPECT_FALSE(KQ.window);
+}
+
+TEST_F(Shell, KeepsTheKeyTablePausesForTheMenuAndOpensTheDownloadPage) {
+  ASSERT_TRUE(Start());
+  for (const int key : {0x41, 0x42, 256, -1}) platform::SendMessage({MessageId::KeyDown, key});
+  platform::SendMessage({MessageId::KeyUp, 0x42});
+  EXPECT_EQ(std::ranges::count(KQ.KeyTable, true), 1);
+  EXPECT_TRUE(KQ.KeyTable[0x41]);
+
+  const double before = Framework.timer(TimerCommand::ApplicationTime);
+  platform::SendMessage({MessageId::EnterMenuLoop});
+  EXPECT_FALSE(IsAppActive());
+  clock.Sleep(2s);
+  platform::SendMessage({MessageId::ExitMenuLoop});
+  EXPECT_TRUE(IsAppActive());
+  EXPECT_EQ(Framework.timer(TimerCommand::ApplicationTime), before);
+
+  SendCommand(kCommandDownloadPage);
+  EXPECT_EQ(dialogs.webPages.size(), 1);
+}
+
+TEST_F(Shell, LayoutViewsChooseWhatIsPresented) {
+  ASSERT_TRUE(Start());
+  Layout& layout =
+      KQ.layout = {.LayoutMode = true, .ScreenLayoutMode = kMovieLayout, .viewSubMode = 1, .viewIndex = 2};
+  EXPECT_FALSE(layout.Presents());
+  layout.views[10] = {.enabled = true, .kind = 1, .size = {641, 360}, .window = KQ.window.get()};
+  EXPECT_TRUE(layout.Presents());
+  EXPECT_THAT(*layout.PresentedRegion(), testing::FieldsAre(platform::Rect{319, 180, 961, 540},
+                                                            platform::Rect{0, 0, 641, 360}, KQ.window.get()));
+  EXPECT_EQ(SnappedWindowHeight(1000, 6), 798);
+  RunFrames(1);
+}
+
+TEST_F(Shell, TheDebugFontShrinksToTheLargestTexture) {
+  BitmapFont font({.face = "Arial", .points = 30, .bold = true});
+  ASSERT_EQ(font.InitFontObjects(2048), Result::Ok);
+  EXPECT_EQ(font.Atlas()->Desc().size.width, 512);
+  ASSERT_EQ(font.InitFontObjects(256), Result::Ok);
+  EXPECT_EQ(font.Atlas()->Desc().size.width, 256);
+  EXPECT_LE(font.TextScale(), 0.5f);
+  EXPECT_LE(font.TexCoords('~').bottom, 1);
+  const auto texels = font.Atlas()->Lock<const uint16_t>();
+  EXPECT_GT(std::ranges::count(texels, 0xFFFF), 1000);
+}
+
+TEST_F(Shell, TheSnapDependsOnTheSystemsGeneration) {
+  EXPECT_EQ(SnappedWindowHeight(1000, OsVersionCode()), 611);
+  EXPECT_EQ(SnappedWindowHeight(1000, OsVersionCode({.major = 5, .minor = 1})), 612);
+  EXPECT_EQ(SnappedWindowHeight(1000, OsVersionCode({.major = 5})), 603);
+}
+
+TEST(DeviceCursor, TakesItsColoursFromTheLowerHalfOfALoneMask) {
+  const platform::Icon icon = {.maskSize = {3, 2}, .mask = {1, 1, 0, 0, 0, 0x123456}};
+  EXPECT_THAT(MakeDeviceCursor(icon, false).pixels, ElementsAre(0, 0, 0xFF123456));
+  EXPECT_THAT(MakeDeviceCursor(icon, true).pixels, ElementsAre(0xFF808080, 0xFF808080, 0xFF123456));
+}
+
+}  // namespace
+}  // namespace kq::test

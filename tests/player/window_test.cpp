@@ -1,0 +1,85 @@
+#include <thread>
+
+#include "support/player_process.h"
+
+namespace kq::test {
+namespace {
+
+constexpr platform::Argb kGrey = 0xFF808080;
+
+class Window : public PlayerProcessTest {
+ protected:
+  bool ClientBecomes(platform::Size size) const {
+    return Eventually([&] { return ClientArea().Extent() == size; });
+  }
+
+  std::vector<std::filesystem::path> Files() const {
+    std::vector<std::filesystem::path> files;
+    for (const TempFolder* folder : {&exeFolder, &home}) {
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(folder->Path()))
+        files.push_back(entry);
+    }
+    return files;
+  }
+};
+
+TEST_F(Window, OpensGreyKeepsItsShapeAsksBeforeQuittingAndWritesNothing) {
+  const auto filesBefore = Files();
+  Launch();
+  EXPECT_TRUE(Shows({1279, 719}, kGrey, 0));
+  EXPECT_EQ(Title(), " VE Zudaza 2010");
+  EXPECT_EQ(ClientArea().Extent(), (platform::Size{1280, 720}));
+
+  Xdotool({"windowsize", window, "960", "700"});
+  EXPECT_TRUE(ClientBecomes({960, 540}));
+  EXPECT_TRUE(Shows({959, 539}, kGrey));
+
+  Choose(FileMenuItem::Quit);
+  AnswerDialog("Escape");
+  Choose(FileMenuItem::Quit);
+  AnswerDialog("Return");
+  EXPECT_EQ(ExitCode(), 0);
+  EXPECT_THAT(Files(), testing::UnorderedElementsAreArray(filesBefore));
+}
+
+TEST_F(Window, EscapeClosesOnlyWhenReleased) {
+  Launch();
+  ASSERT_TRUE(Shows({9, 9}, kGrey));
+  Xdotool({"keydown", "Escape"});
+  // Long enough for the key to repeat.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_FALSE(player->ExitCode());
+  Xdotool({"keyup", "Escape"});
+  EXPECT_EQ(ExitCode(), 0);
+}
+
+TEST_F(Window, AcceptsTheSizeOfAMaximisedWindowAndClosesByItsCloseBox) {
+  Launch();
+  ASSERT_TRUE(Shows({9, 9}, kGrey));
+  const platform::Rect bounds = desktop.Bounds(window);
+  Xdotool({"mousemove", std::to_string(bounds.left + 300), std::to_string(bounds.top - 10), "click",
+           "--repeat", "2", "1"});
+  EXPECT_TRUE(Eventually([&] { return ClientArea().Width() == 1600; }));
+  EXPECT_TRUE(Shows({1599, ClientArea().Height() - 1}, kGrey));
+  Xdotool({"key", "alt+F4"});
+  EXPECT_EQ(ExitCode(), 0);
+}
+
+TEST_F(Window, SaysSoWhenThereIsNoDisplay) {
+  Spawn({"DISPLAY="});
+  EXPECT_EQ(ExitCode(), 1);
+  EXPECT_THAT(player->Output(), testing::HasSubstr("Could not connect to a display."));
+}
+
+TEST_F(Window, SaysSoWhenThereIsNoOpenGl) {
+  for (const char* handicap : {"MESA_GL_VERSION_OVERRIDE=2.1", "LIBGL_DRIVERS_PATH=/nowhere"}) {
+    Spawn({handicap});
+    AnswerDialog("Return");
+    AnswerDialog("Return");
+    EXPECT_EQ(ExitCode(), 255) << handicap;
+    EXPECT_THAT(player->Output(), testing::HasSubstr("OpenGL 3.3 is not available."));
+  }
+}
+
+}  // namespace
+}  // namespace kq::test
