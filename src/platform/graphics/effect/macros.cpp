@@ -1,6 +1,6 @@
 #include "platform/graphics/effect/macros.h"
 
-#include <ranges>
+#include <algorithm>
 
 namespace platform::fx {
 namespace {
@@ -33,7 +33,7 @@ void Macros::Define(TokenCursor& in) {
 
 Tokens Macros::Expand(TokenSpan tokens, int depth) {
   Stack stack;
-  for (const Token& token : tokens | std::views::reverse) stack.push_back({token});
+  for (size_t i = tokens.size(); i-- > 0;) stack.push_back({tokens[i]});
   Tokens result;
   while (!stack.empty()) {
     auto [token, endOf] = std::move(stack.back());
@@ -53,7 +53,8 @@ Tokens Macros::Expand(TokenSpan tokens, int depth) {
     Tokens replacement = Substitute(*macro, arguments, token, depth);
     macro->expanding = true;
     stack.push_back({.endOf = macro});
-    for (Token& made : replacement | std::views::reverse) {
+    std::ranges::reverse(replacement);
+    for (Token& made : replacement) {
       made.place = token.place;
       stack.push_back({std::move(made)});
     }

@@ -40,7 +40,7 @@ std::map<int, int> PassLinker::AssignStages(const PassSource& pass) const {
   for (const std::optional<int> shader : {pass.pixelShader, pass.vertexShader}) {
     if (shader) std::ranges::copy(samplersOfShaders_[*shader], std::back_inserter(used));
   }
-  std::ranges::stable_partition(used,
+  std::stable_partition(used.begin(), used.end(),
                                 [&](int sampler) { return source_.samplers[sampler].stage.has_value(); });
 
   std::array<bool, kSamplers> taken{};
