@@ -12,7 +12,8 @@ namespace kq {
 void NewMovie();
 
 // Replaces the movie, loads what its tracks name and starts it, without a loop. The current directory ends as
-// the last track's folder. Whatever goes wrong after the name was accepted leaves the default movie.
+// the last track's folder. A file that cannot be read leaves the default movie: playing when only the version
+// was wrong, and otherwise not loaded.
 //
 // The name goes by value, since it may be a part of the movie that is being replaced.
 void MovieLoad(std::string name);

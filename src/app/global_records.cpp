@@ -25,10 +25,12 @@
 #include "platform/graphics/device.h"
 #include "platform/window/window.h"
 #include "program/program_state.h"
+#include "render/scene_renderer.h"
 
 namespace kq {
 
 SceneState Scene;
+SceneRenderer Renderer;
 LibraryState KQ;
 DeviceFramework Framework;
 LightRecord LightParams;
@@ -49,7 +51,7 @@ void Rebuild(Records&... records) {
 
 }  // namespace
 
-void RebuildGlobalRecords() { Rebuild(Scene, KQ, Framework, LightParams); }
+void RebuildGlobalRecords() { Rebuild(Scene, Renderer, KQ, Framework, LightParams); }
 
 SceneState::SceneState() {
   models = std::make_unique<Model3Table>();

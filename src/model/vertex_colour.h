@@ -6,12 +6,13 @@
 
 namespace kq {
 
-// `colour` under the model's `ColourScale`.
-inline Color ScaledColour(const Model3& model, Color colour) {
-  const Color scale = model.ColourScale;
+// A scale of 255 leaves its channel as it is.
+inline Color Tinted(Color colour, Color scale) {
   return {colour.r * scale.r / 255, colour.g * scale.g / 255, colour.b * scale.b / 255,
           colour.a * scale.a / 255};
 }
+
+inline Color ScaledColour(const Model3& model, Color colour) { return Tinted(colour, model.ColourScale); }
 
 // The vertex's own colour or its group's, as the model says, and scaled.
 inline Color VertexColour(const Model3& model, const Model3Group& group, Color own) {
