@@ -6,6 +6,7 @@
 #include "core/scene.h"
 #include "model/model_table.h"
 #include "model/objects.h"
+#include "render/bone_effect.h"
 #include "render/face_drawing.h"
 #include "render/group_states.h"
 #include "render/scene_renderer.h"
@@ -93,6 +94,10 @@ void DrawGroups(const ModelDraw& draw) {
     case RenderMode::Displaced:
     case RenderMode::IndexedArrays:
       for (int group = draw.firstGroup; group < draw.endGroup; ++group) DrawFixedFunctionGroup(draw, group);
+      break;
+    case RenderMode::BoneEffect: DrawWithBoneEffect(draw); break;
+    case RenderMode::BumpMap:
+      GetEffectSlot(EffectId::BumpMap).reload ? InitBumpMapEffect() : DrawBumpMapped(draw.objectIndex);
       break;
     default: break;
   }

@@ -66,11 +66,7 @@ class Effects : public DeviceTest {
 
   Bitmap Through(Effect& effect, const std::function<void()>& draw) {
     Wipe();
-    for (int pass = 0, passes = effect.Begin(device()); pass < passes; ++pass) {
-      effect.Pass(pass);
-      draw();
-    }
-    effect.End();
+    effect.ForEachPass(device(), draw);
     return Picture();
   }
 
@@ -257,7 +253,7 @@ TEST_F(Effects, TheLanguageMeansWhatItMeantToContent) {
        "float3 c = 0; for (int i = 0; i < n; i++) c += mul(v.xyz, m); for (int i = 0; i < 1; i++) c /= 2;"
        "return float4(c, 1);"},
       {"",
-       "float3 c = 0; for (int i = 0; i < 2; i++) c.x += 0.125; for (i = 0; i < 2; i++) c.y += 0.25;"
+       "float3 c = 0; [unroll] for (int i = 0; i < 2; i++) c.x += 0.125; for (i = 0; i < 2; i++) c.y += 0.25;"
        "return float4(c.xy, 0.75, 1);"},
   };
   for (const auto& [globals, body] : kCases) {

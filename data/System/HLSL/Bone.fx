@@ -27,7 +27,8 @@ Skinned Skin(Vertex v) {
   float4 first = mul(v.position, matWorld[(int)v.bones.x]);
   float4 second = mul(v.position, matWorld[(int)v.bones.y]);
   Skinned result;
-  result.position = mul(lerp(second, first, v.weight), mViewProj);
+  bool blended = v.weight > 0 && v.weight < 1;
+  result.position = mul(blended ? lerp(second, first, v.weight) : first, mViewProj);
   result.color = v.color;
   result.uv = v.uv;
   result.rampUv = kLitEndOfRamp;

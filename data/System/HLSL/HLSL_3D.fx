@@ -128,11 +128,12 @@ float4 WriteHighlight(Surface surface) : COLOR {
 
 // The mean over a disc, from points on a sunflower's spiral.
 float3 Blur(sampler picture, float2 uv, float radius, int count) {
-  const float kGoldenAngle = 2.399963;
+  const float2x2 kGoldenTurn = {-0.737369, 0.675490, -0.675490, -0.737369};
+  float2 direction = float2(radius, 0);
   float3 sum = 0;
-  [unroll] for (int i = 0; i < count; ++i) {
-    float2 offset = sqrt((i + 0.5) / count) * float2(cos(i * kGoldenAngle), sin(i * kGoldenAngle));
-    sum += tex2D(picture, uv + radius * offset).rgb;
+  for (int i = 0; i < count; ++i) {
+    sum += tex2Dlod(picture, float4(uv + direction * sqrt((i + 0.5) / count), 0, 0)).rgb;
+    direction = mul(direction, kGoldenTurn);
   }
   return sum / count;
 }
@@ -142,7 +143,8 @@ float4 Glow(float2 uv : TEXCOORD0) : COLOR {
 }
 
 float4 Blend(float2 uv : TEXCOORD0) : COLOR {
-  float3 color = Blur(Second, uv, kBlurRadius * (1 - tex2D(First, uv).a), 8);
+  float radius = kBlurRadius * (1 - tex2D(First, uv).a);
+  float3 color = Blur(Second, uv, radius, radius > kTexel / 2 ? 8 : 1);
   return float4(bBloom ? color + tex2D(Third, uv).rgb : color, 1);
 }
 

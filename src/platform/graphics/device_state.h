@@ -152,6 +152,9 @@ struct DeviceState {
   std::array<bool, kLights> lightEnabled{};
 
   const Matrix& TransformOf(Transform which) const { return transforms[static_cast<int>(which)]; }
+  Matrix WorldViewProjection() const {
+    return TransformOf(Transform::World) * TransformOf(Transform::View) * TransformOf(Transform::Projection);
+  }
   bool operator==(const DeviceState&) const = default;
 };
 

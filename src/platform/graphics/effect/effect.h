@@ -1,10 +1,5 @@
 // Effects: files of HLSL source with techniques, whose passes set shaders and states on the device.
 //
-//   effect.SetTechnique("Glow");
-//   const int passes = effect.Begin(device);
-//   for (int i = 0; i < passes; ++i) { effect.Pass(i); Draw(); }
-//   effect.End();
-//
 // A parameter may be set at any time, also between `Pass` and a draw. Setting a parameter or a technique that
 // the file lacks does nothing. An effect belongs to no device and outlives a reset. Main thread only.
 //
@@ -60,6 +55,16 @@ class Effect {
   void Pass(int index);
   // Puts back what any pass of the technique sets, as it was at `Begin`.
   void End();
+
+  // All three of the above, with a call of `draw` in each pass.
+  template <class Draw>
+  void ForEachPass(Device& device, const Draw& draw) {
+    for (int pass = 0, passes = Begin(device); pass < passes; ++pass) {
+      Pass(pass);
+      draw();
+    }
+    End();
+  }
 
  private:
   struct ParameterRecord;

@@ -23,7 +23,9 @@ std::string LimitLoops(const std::string& glsl) {
   bool opensLoop = false;
   for (std::string line; std::getline(lines, line);) {
     line.erase(0, line.find_first_not_of(' '));
-    if (line.starts_with("#version")) continue;
+    // The version is the device's to give, and hints such as [unroll] would need an extension declared beside
+    // it.
+    if (line.starts_with("#") || line.starts_with("SPIRV_CROSS_")) continue;
     result += line + "\n";
     if (opensLoop) result += "if (++loopRounds > " + std::to_string(kMostLoopRounds) + ") break;\n";
     opensLoop = line.starts_with("for (") || line.starts_with("while (") || line == "do";

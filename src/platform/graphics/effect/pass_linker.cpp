@@ -41,7 +41,7 @@ std::map<int, int> PassLinker::AssignStages(const PassSource& pass) const {
     if (shader) std::ranges::copy(samplersOfShaders_[*shader], std::back_inserter(used));
   }
   std::stable_partition(used.begin(), used.end(),
-                                [&](int sampler) { return source_.samplers[sampler].stage.has_value(); });
+                        [&](int sampler) { return source_.samplers[sampler].stage.has_value(); });
 
   std::array<bool, kSamplers> taken{};
   if (!pass.pixelShader) std::fill_n(taken.begin(), kTextureStages, true);
