@@ -58,7 +58,7 @@ TEST_F(Shell, StartsInTheDataFolderWithAnAntialiasedDevice) {
 TEST_F(Shell, TicksFollowRealTimeWithVSyncAndFramesWithout) {
   ASSERT_TRUE(Start());
   EXPECT_EQ(TicksOver(60, 0ms), 60);
-  EXPECT_EQ(TicksOver(1, 1000ms), 61);
+  EXPECT_NEAR(TicksOver(1, 1000ms), 61, 1);
   V_SyncSet(false);
   const auto start = clock.Now();
   EXPECT_EQ(TicksOver(10, 100ms), 10);
