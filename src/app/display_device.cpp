@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "media/media_window.h"
 #include "platform/window/window.h"
+#include "render/text.h"
 
 namespace kq {
 namespace {
@@ -87,6 +88,7 @@ Result FallBackToReferenceDevice(Result error) {
 
 Result ResetWithPresentParameters() {
   DebugFontInvalidate();
+  ReleaseTextFont();
   // Only a moving camera sets the view, so one that stands still would be lost with the other states.
   const Matrix view = KQ.device->GetTransform(Transform::View);
   if (const Result result = KQ.device->Reset(Framework.presentParameters); Failed(result)) return result;
@@ -143,6 +145,7 @@ Result ResetDisplayDevice() {
 
 void ReleaseDisplayDevice() {
   if (!KQ.device) return;
+  ReleaseTextFont();
   DebugFontInvalidate();
   DebugFontDelete();
   KQ.device = nullptr;

@@ -3,6 +3,12 @@
 
 #include <memory>
 
+#include "anim/key_animation.h"
+#include "anim/kqb_slots.h"
+#include "anim/movie_record.h"
+#include "anim/obj2_table.h"
+#include "anim/part_animation.h"
+#include "anim/particles.h"
 #include "app/framework.h"
 #include "core/frame_clock.h"
 #include "core/library_state.h"
@@ -12,13 +18,19 @@
 #include "media/media_window.h"
 #include "media/music.h"
 #include "media/sound.h"
+#include "model/loader.h"
+#include "model/model_table.h"
+#include "model/objects.h"
 #include "platform/audio/audio_output.h"
 #include "platform/graphics/device.h"
 #include "platform/window/window.h"
+#include "program/program_state.h"
+#include "render/scene_renderer.h"
 
 namespace kq {
 
 SceneState Scene;
+SceneRenderer Renderer;
 LibraryState KQ;
 DeviceFramework Framework;
 LightRecord LightParams;
@@ -39,9 +51,15 @@ void Rebuild(Records&... records) {
 
 }  // namespace
 
-void RebuildGlobalRecords() { Rebuild(Scene, KQ, Framework, LightParams); }
+void RebuildGlobalRecords() { Rebuild(Scene, Renderer, KQ, Framework, LightParams); }
 
 SceneState::SceneState() {
+  models = std::make_unique<Model3Table>();
+  objects = std::make_unique<ObjectTable>();
+  cutOuts = std::make_unique<Obj2Table>();
+  keyAnimations = std::make_unique<KeyAnimationTable>();
+  ParticleList = std::make_unique<kq::ParticleList>();
+  loader = std::make_unique<LibDataLoader>();
   CPU_PossessionSet(false);
   SetVSyncFlag(true);
 }
@@ -50,10 +68,14 @@ SceneState::~SceneState() = default;
 
 LibraryState::LibraryState() {
   ImageHandle.fill(kNoImage);
+  Movie = std::make_unique<kq::Movie>();
+  KQBSlots = std::make_unique<kq::KQBSlots>();
+  PartAnimationSlots = std::make_unique<kq::PartAnimationSlots>();
   music = std::make_unique<MusicState>();
   media = std::make_unique<MediaState>();
 }
 
-LibraryState::~LibraryState() = default;
+// A load uses both `KQ` and `Scene`, and `KQ` goes first.
+LibraryState::~LibraryState() { Scene.loader->StopLoaderThread(); }
 
 }  // namespace kq

@@ -14,6 +14,8 @@
 #include "media/sound.h"
 #include "platform/system/clock.h"
 #include "platform/window/window_system.h"
+#include "render/curved_triangles.h"
+#include "render/text.h"
 
 namespace kq {
 namespace {
@@ -116,6 +118,7 @@ bool LibInit(const Instance& instance) {
   LogPrintf("KQ.WinVer %d", OsVersionCode());
   MeasureGpu();
   SetLibraryDefaults();
+  BuildCurvedTriangleTables();
   platform::SetTimerPeriod(std::chrono::milliseconds(1));
   MusicInit();
   CreateSoundPlayer();
@@ -125,6 +128,7 @@ bool LibInit(const Instance& instance) {
   SetAntialias(KQ.AntialiasOn);
   // The desktop may have changed the window's size meanwhile, and a reset that then fails closes it.
   if (!KQ.device) return false;
+  CreateTextFont(1);
   if (KQ.LibrarySettings.ToonTextureMode) LoadToonTexture();
 
   KQ.device->Clear({.color = 0xFF000000, .depth = 1});

@@ -5,13 +5,12 @@
 #include "app/framework.h"
 #include "core/library_state.h"
 #include "media/media_window.h"
+#include "render/frame.h"
 
 namespace kq {
 namespace {
 
 using platform::Result;
-
-void RenderFrame() { KQ.device->Clear({KQ.backgroundColor.ToArgb(), 1}); }
 
 // True when the device can be drawn with at once. After a reset the frame waits for the next pass.
 bool RecoverLostDevice() {

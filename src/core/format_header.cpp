@@ -46,4 +46,14 @@ std::optional<std::vector<uint8_t>> ReadContentFile(const std::string& name) {
   return bytes;
 }
 
+std::optional<std::vector<uint8_t>> ReadCheckedFile(const std::string& name, const FileFormat& format) {
+  std::optional<std::vector<uint8_t>> bytes = ReadContentFile(name);
+  if (!bytes) return std::nullopt;
+  ByteReader in(*bytes);
+  const HeaderFault fault = CheckHeader(ReadFormatHeader(in), format);
+  if (fault == HeaderFault::None) return bytes;
+  ShowMessageBox(HeaderFaultMessage(fault, format, name));
+  return std::nullopt;
+}
+
 }  // namespace kq

@@ -38,5 +38,7 @@ std::string HeaderFaultMessage(HeaderFault fault, const FileFormat& format, cons
 bool RequireFileName(const std::string& name);
 // The whole file; one that cannot be opened goes to the log.
 std::optional<std::vector<uint8_t>> ReadContentFile(const std::string& name);
+// As `ReadContentFile`; for a faulty header it shows the message and gives nothing.
+std::optional<std::vector<uint8_t>> ReadCheckedFile(const std::string& name, const FileFormat& format);
 
 }  // namespace kq

@@ -77,6 +77,11 @@ struct GpuInfo {
   int maxVertexIndex = 0;
 };
 
+struct KQBSlots;
+struct Movie;
+struct PartAnimationSlots;
+struct ProgramState;
+
 struct LibraryState {
   LibraryState();
   ~LibraryState();
@@ -117,6 +122,12 @@ struct LibraryState {
   float TickAccumulator = 0;
   bool FrameHold = false;
   bool frozen = false;  // nothing moves and nothing is drawn
+
+  // What is played. Only the program may be null.
+  std::unique_ptr<kq::Movie> Movie;
+  std::unique_ptr<kq::KQBSlots> KQBSlots;
+  std::unique_ptr<kq::PartAnimationSlots> PartAnimationSlots;
+  std::unique_ptr<ProgramState> program;
 
   // The picture
   kq::FadeLevel FadeLevel;

@@ -28,6 +28,9 @@ struct EulerDegrees {
   bool operator==(const EulerDegrees&) const = default;
 };
 
+// For content that keeps its three angles in a vector, in that same order.
+constexpr EulerDegrees ToEulerDegrees(Vector3 angles) { return {angles.x, angles.y, angles.z}; }
+
 constexpr float ToRadians(float degrees) { return static_cast<float>(double{degrees} * 6.2831855f / 360); }
 
 constexpr Matrix MatrixIdentity() { return {}; }

@@ -12,6 +12,13 @@
 
 namespace kq {
 
+struct KeyAnimationTable;
+class LibDataLoader;
+struct Model3Table;
+struct Obj2Table;
+struct ObjectTable;
+struct ParticleList;
+
 struct SceneState {
   SceneState();
   ~SceneState();
@@ -26,6 +33,14 @@ struct SceneState {
   platform::TexturePtr blankTexture;
   platform::LoadedTexture toonRamp;
   std::vector<ImageSlot> ImageTable;
+
+  std::unique_ptr<Obj2Table> cutOuts;
+  std::unique_ptr<KeyAnimationTable> keyAnimations;
+  std::unique_ptr<kq::ParticleList> ParticleList;
+
+  std::unique_ptr<Model3Table> models;
+  std::unique_ptr<ObjectTable> objects;
+  std::unique_ptr<LibDataLoader> loader;
 
   // Declared last, so that its threads have ended before anything else goes.
   kq::ThreadSlotTable ThreadSlotTable;

@@ -8,7 +8,7 @@
 namespace kq {
 namespace {
 
-constexpr int kModelIds = 256;
+constexpr int kModelIds = 512;
 
 bool IsSoundSlot(int index) { return index >= 0 && index < kSoundSlots; }
 

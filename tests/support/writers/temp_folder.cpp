@@ -21,6 +21,8 @@ TempFolder::~TempFolder() {
 
 void SaveFile(const fs::path& path, std::span<const uint8_t> bytes) {
   if (path.has_parent_path()) fs::create_directories(path.parent_path());
+  // Overwriting in place makes some file systems wait for the disk.
+  fs::remove(path);
   std::ofstream file(path, std::ios::binary);
   if (!file.write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes))) {
     throw std::runtime_error("cannot write " + path.string());

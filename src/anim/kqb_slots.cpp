@@ -1,0 +1,47 @@
+#include "anim/kqb_slots.h"
+
+#include "anim/formats/kqb.h"
+#include "core/frame_clock.h"
+#include "core/numeric.h"
+
+namespace kq {
+namespace {
+
+KQBSlot* GetSlot(int slot) { return HasIndex(*KQ.KQBSlots, slot) ? &(*KQ.KQBSlots)[slot] : nullptr; }
+
+}  // namespace
+
+KQBModel* LoadedKQBModel(int slot) {
+  const KQBSlot* found = GetSlot(slot);
+  return found && found->loaded ? found->model.get() : nullptr;
+}
+
+bool LoadKQB(int slot, const std::string& name) {
+  KQBSlot* target = GetSlot(slot);
+  if (!target || !RequireFileName(name)) return false;
+  const std::optional<std::vector<uint8_t>> bytes = ReadCheckedFile(name, kKqbFormat);
+  if (!bytes) return false;
+  if (HasKnownKqbVersion(*bytes)) target->model = std::make_unique<KQBModel>(ReadKqb(*bytes));
+  if (!target->model) return false;
+
+  KQBModel& model = *target->model;
+  target->loaded = true;
+  model.path = name;
+  model.viewMode = KQBViewMode::Normal;
+  for (int i = 0; i < std::ssize(model.textures); ++i) {
+    if (model.textures[i].used) LoadKQBTexture(slot, i, model.textures[i].name);
+  }
+  ResetFrameClock();
+  return true;
+}
+
+void LoadKQBTexture(int slot, int texture, const std::string& name) {
+  const KQBSlot* target = GetSlot(slot);
+  if (!target || !target->model || !HasIndex(target->model->textures, texture)) return;
+  KQBTexture& entry = target->model->textures[texture];
+  const LoadedTexture loaded = LoadColorKeyedTexture(name);
+  entry.texture = loaded.texture;
+  if (loaded.texture) entry.size = {loaded.info.width, loaded.info.height};
+}
+
+}  // namespace kq

@@ -1,0 +1,121 @@
+#include "anim/movie_loader.h"
+
+#include "anim/formats/kqv.h"
+#include "anim/kqb_slots.h"
+#include "anim/movie_playback.h"
+#include "core/dialogs.h"
+#include "core/files.h"
+#include "core/frame_clock.h"
+#include "core/log.h"
+#include "core/strings.h"
+#include "media/media_window.h"
+#include "media/sound.h"
+#include "model/loader.h"
+#include "model/model_table.h"
+#include "model/objects.h"
+
+namespace kq {
+namespace {
+
+// Every track gets its empty model before any is loaded, so that a track's first model id is its index.
+void ReplaceContent(MovieContent content) {
+  StopMovie();
+  Movie& movie = *KQ.Movie;
+  static_cast<MovieContent&>(movie) = std::move(content);
+  movie.frame = 0;
+  movie.endFrame = movie.frameCount;
+  for (int index = 0; index < std::ssize(movie.tracks); ++index) AllocMovieTrack(index);
+}
+
+// False for a file that is not a movie at all. One of another version plays as the default movie.
+bool AcceptHeader(Bytes file, const std::string& name) {
+  ByteReader in(file);
+  const FormatHeader header = ReadFormatHeader(in);
+  const HeaderFault fault = CheckHeader(header, kKqvFormat);
+  if (fault == HeaderFault::WrongTag) {
+    ShowMessageBox(name + "\nこのファイルは、KQV形式ではありません。");
+  } else if (fault != HeaderFault::None) {
+    ShowMessageBox(
+        HeaderFaultMessage(fault, kKqvFormat, name + StringPrintf("  Ver %4.3f", header.version / 1000.0)));
+  }
+  return fault != HeaderFault::WrongTag;
+}
+
+void LoadTrackModel(MovieTrack& track) {
+  track.modelId = Model3_LoadSync(track.file);
+  ObjectGet(track.objectId)->modelId = track.modelId;
+  if (Model3* model = GetModel3(track.modelId)) {
+    model->animate = true;
+    model->ShadowKind = static_cast<ShadowKind>(track.shadowKind);
+  }
+}
+
+void LoadTrackFile(int index) {
+  MovieTrack& track = KQ.Movie->tracks[index];
+  ChangeDirectory(KQ.DataFolder);
+  ChangeDirectory(track.folder);
+  if (track.file.empty()) return;
+  switch (track.kind) {
+    case TrackKind::Image: LoadImage(KQ.ImageHandle[index], track.file); break;
+    case TrackKind::BoneModel2D: LoadKQB(index, track.file); break;
+    case TrackKind::Model: LoadTrackModel(track); break;
+    default: break;
+  }
+}
+
+void StartLoadedMovie(Movie& movie) {
+  movie.loop = false;
+  if (!KQ.layout.LayoutMode) {
+    movie.MovieState = MovieState::Playing;
+    if (movie.hasMedia) MediaPlay(movie.mediaFile, true);
+  }
+  BuildMovieFrameCounters();
+  ResetFrameClock();
+}
+
+}  // namespace
+
+void NewMovie() {
+  ReplaceContent(DefaultMovieContent());
+  KQ.Movie->version = KQ.FormatVersionTable.kqv;
+  KQ.Movie->fileName = "新規.KQV";
+}
+
+void MovieLoad(std::string name) {  // NOLINT(performance-unnecessary-value-param)
+  LogPrintf("MovieLoad %s", name.c_str());
+  if (!RequireFileName(name)) return;
+  NewMovie();
+
+  Movie& movie = *KQ.Movie;
+  const std::optional<std::vector<uint8_t>> file = ReadContentFile(name);
+  if (!file) {
+    movie.MovieState = MovieState::Ended;
+    return;
+  }
+  if (!AcceptHeader(*file, name)) return;
+
+  ReplaceContent(ReadKqv(*file));
+  movie.loaded = true;
+  for (int index = 0; index < std::ssize(movie.tracks); ++index) LoadTrackFile(index);
+  for (int index = 1; index < std::ssize(movie.sounds); ++index) SoundLoad(index, movie.sounds[index].file);
+  StartLoadedMovie(movie);
+}
+
+void StopMovie() {
+  Movie& movie = *KQ.Movie;
+  movie.loaded = false;
+  movie.MovieState = MovieState::None;
+  ResetModel3Table();
+  for (const MovieTrack& track : movie.tracks) ObjectDelete(track.objectId);
+  movie.tracks.clear();
+}
+
+void AllocMovieTrack(int index) {
+  MovieTrack& track = KQ.Movie->tracks[index];
+  if (track.objectId >= 0) return;
+  track.objectId = ObjectCreate();
+  track.modelId = Model3_Create();
+  ObjectGet(track.objectId)->modelId = track.modelId;
+}
+
+}  // namespace kq

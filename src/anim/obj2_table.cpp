@@ -1,0 +1,84 @@
+#include "anim/obj2_table.h"
+
+#include <algorithm>
+
+#include "anim/formats/kqa.h"
+#include "core/files.h"
+#include "core/frame_clock.h"
+#include "core/log.h"
+#include "core/numeric.h"
+#include "core/scene.h"
+
+namespace kq {
+namespace {
+
+std::vector<std::unique_ptr<Obj2>>& Objects() { return Scene.cutOuts->objects; }
+
+void CentrePivots(Obj2& object) {
+  for (size_t i = 0; i < object.renderData.imageInfo.size(); ++i) {
+    const platform::Size size = object.renderData.imageInfo[i].size;
+    object.images[i].pivot = {size.width / 2, size.height / 2};
+  }
+}
+
+}  // namespace
+
+int Obj2Count() { return static_cast<int>(Objects().size()); }
+
+Obj2* GetObj2(int id) { return HasIndex(Objects(), id) ? Objects()[id].get() : nullptr; }
+
+int Obj2_Create() {
+  const auto id = static_cast<int>(std::ranges::find(Objects(), false, &Obj2::inUse) - Objects().begin());
+  if (id == Obj2Count()) Objects().emplace_back();
+  Objects()[id] = std::make_unique<Obj2>(Obj2{.id = id});
+  DebugTrace("KQ.Obj2_Create() ID:%d", id);
+  return id;
+}
+
+int Obj2_Load(const std::string& folder, const std::string& file) {
+  Obj2& object = *GetObj2(Obj2_Create());
+  object.folder = folder;
+  object.file = file;
+  object.path = JoinPath(folder, file);
+  DebugTrace("Obj2_Load id:%d %s", object.id, object.path.c_str());
+
+  const std::optional<std::vector<uint8_t>> bytes = ReadCheckedFile(object.path, kKqaFormat);
+  if (!bytes) return -1;
+  object = ReadKqa(*bytes, std::move(object));
+
+  for (int i = 0; i < std::ssize(object.images); ++i) {
+    LoadObj2Image(object.id, i, JoinPath(folder, object.images[i].name));
+  }
+  if (object.version < kKqa2004050) CentrePivots(object);
+  ResetFrameClock();
+  return object.id;
+}
+
+void LoadObj2Image(int id, int image, const std::string& path) {
+  Obj2* object = GetObj2(id);
+  if (!KQ.device || !object || !HasIndex(object->images, image)) return;
+  std::vector<Obj2ImageInfo>& imageInfo = object->renderData.imageInfo;
+  if (!HasIndex(imageInfo, image)) imageInfo.resize(image + 1);
+
+  const LoadedTexture loaded = LoadTextureFromCurrentDir(path);
+  const platform::Size size = loaded.texture ? platform::Size{loaded.info.width, loaded.info.height}
+                                             : platform::Size{kMissingImageSide, kMissingImageSide};
+  object->images[image].name = path;
+  imageInfo[image] = {path, size, loaded.texture};
+}
+
+bool SetObj2Position(Obj2* object, Vector2 position) {
+  if (object) object->screenPosition = position;
+  return object != nullptr;
+}
+
+bool SetObj2PositionInt(Obj2* object, platform::Point position) {
+  return SetObj2Position(object, {static_cast<float>(position.x), static_cast<float>(position.y)});
+}
+
+void DeleteReleasedObj2() {
+  std::erase_if(Objects(), [](const auto& object) { return object->renderData.released; });
+  for (int id = 0; id < Obj2Count(); ++id) Objects()[id]->id = id;
+}
+
+}  // namespace kq

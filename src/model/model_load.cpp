@@ -1,0 +1,96 @@
+#include "model/model_load.h"
+
+#include <algorithm>
+
+#include "core/dialogs.h"
+#include "core/files.h"
+#include "core/frame_clock.h"
+#include "core/library_state.h"
+#include "core/log.h"
+#include "media/sound.h"
+#include "model/formats/kqp.h"
+#include "model/geometry.h"
+#include "model/model_table.h"
+#include "model/motions.h"
+#include "model/sanitize.h"
+#include "model/skinning.h"
+
+namespace kq {
+namespace {
+
+// Textures come from the model's folder, or from the current directory for a model without one. Sound 0
+// stands for silence.
+void LoadNamedFiles(Model3& model) {
+  for (int i = 0; i < std::ssize(model.textures); ++i) {
+    Model3Texture& entry = model.textures[i];
+    if (!entry.used) continue;
+    entry.path = JoinPath(entry.folder, entry.name);
+    LoadModel3Texture(model.id, i, JoinPath(model.folder.empty() ? "." : model.folder, entry.path));
+  }
+  for (int i = 1; i < std::ssize(model.sounds); ++i) ModelSoundLoad(model.id, i, model.sounds[i]);
+}
+
+void LoadKqp(Model3& model, Bytes file, const std::string& path) {
+  const HeaderFault fault = ReadKqp(file, model);
+  if (fault == HeaderFault::TooOld) return ShowMessageBox("KQP 2004 以上に対応しています。\n\n" + path);
+  if (fault != HeaderFault::None) return ShowMessageBox(HeaderFaultMessage(fault, kKqpFormat, path));
+  model.fileName = path;
+  LoadNamedFiles(model);
+}
+
+// `load` reads the file over a new model of the table, loads its textures and tells the user of a fault.
+// Checking indexes and building normals are left to `CompleteModel3`.
+struct ModelFormat {
+  std::string_view extension;
+  void (*load)(Model3& model, Bytes file, const std::string& path);
+};
+
+constexpr ModelFormat kModelFormats[] = {
+    {"kqp", LoadKqp},
+};
+
+bool HasBumpMap(const Model3Group& group) { return group.BumpSwitch && group.BumpTexture > 0; }
+
+void CompleteModel3(Model3& model) {
+  SanitizeModel3(model);
+  BuildModel3Normals(model);
+  AllocateRenderData(*GetModel3RenderData(model.id));
+  MeasureBounds(model);
+  if (KQ.layout.LayoutMode) model.animate = true;
+  if (std::ranges::any_of(model.groups, HasBumpMap)) SetModel3RenderMode(&model, RenderMode::BumpMap);
+  BuildBonePivots(model);
+  AutoSkinModel3(model);
+  model.setupNeeded = true;
+  model.loaded = true;
+}
+
+}  // namespace
+
+int Model3_Load(int id, const std::string& path) {
+  if (id == kNoModel) id = Model3_Create();
+  DebugTrace("Model3_Load id:%d %s", id, path.c_str());
+  Model3* model = GetModel3(id);
+  const auto file = RequireFileName(path) ? ReadContentFile(path) : std::nullopt;
+  if (!model || !file) {
+    RequestModel3Release(id);
+    return kNoModel;
+  }
+  for (const ModelFormat& format : kModelFormats) {
+    if (HasExtension(path, format.extension)) format.load(*model, *file, path);
+  }
+  CompleteModel3(*model);
+  ResetFrameClock();
+  return id;
+}
+
+int AddModel3(Model3 model) {
+  const int id = model.id = Model3_Create();
+  if (id == kNoModel) return kNoModel;
+  Model3& added = *GetModel3(id) = std::move(model);
+  SetModel3RenderMode(&added, added.RenderMode);
+  LoadNamedFiles(added);
+  CompleteModel3(added);
+  return id;
+}
+
+}  // namespace kq

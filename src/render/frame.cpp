@@ -1,0 +1,98 @@
+#include "render/frame.h"
+
+#include "core/light.h"
+#include "media/media_window.h"
+#include "render/flat_shadows.h"
+#include "render/model_drawing.h"
+#include "render/outlines.h"
+#include "render/overlay.h"
+#include "render/scene_renderer.h"
+
+namespace kq {
+namespace {
+
+constexpr int kSceneLight = 1;
+constexpr float kLightRange = 65000;
+constexpr float kSpecularPower = 20;
+
+void SetMaterialAndLight() {
+  platform::Material material = InitMaterial({1, 1, 1, 1});
+  material.power = kSpecularPower;
+  TheDevice().SetMaterial(material);
+
+  platform::Light light = InitLight(platform::LightType::Point, LightParams.position);
+  light.diffuse = LightParams.color;
+  light.specular = {1, 1, 1, 0};
+  light.ambient = KQ.ambientColor;
+  light.range = kLightRange;
+  light.attenuation0 = 1;
+  TheDevice().SetLight(kSceneLight, light);
+  TheDevice().LightEnable(kSceneLight, true);
+}
+
+void ClearBackBuffer() {
+  platform::ClearDesc clear = {.color = KQ.backgroundColor.ToArgb(), .depth = 1};
+  if (KQ.LibrarySettings.StencilShadowMode) clear.stencil = 0;
+  TheDevice().Clear(clear);
+}
+
+void DrawScene() {
+  DrawAnimatedObjectParts();
+  DrawQueuedGroups();
+  DrawBlobShadows();
+  DrawPlanarShadows();
+  DrawOutlines();
+  SetWorldTransform({}, {}, {1, 1, 1});
+  TheDevice().SetTexture(0, nullptr);
+  if (ToonRampLoaded()) TheDevice().SetTexture(1, nullptr);
+}
+
+}  // namespace
+
+void RenderFrame() {
+  if (VideoPlaying()) return;
+  platform::Device& device = TheDevice();
+  TestObjectsOnScreen();
+  BuildDrawLists();
+  SetMaterialAndLight();
+  ClearBackBuffer();
+  const std::optional<platform::Viewport> stage = KQ.layout.SceneViewport();
+  if (stage) device.SetViewport(*stage);
+
+  if (Failed(device.BeginScene())) return;
+  SetDefaultRenderStates();
+  if (!KQ.frozen) {
+    DrawScene();
+    if (stage) device.SetViewport({.width = GetWindowWidth(), .height = GetWindowHeight()});
+    RenderOverlay();
+  }
+  device.EndScene();
+}
+
+void SetDefaultRenderStates() {
+  using namespace platform;
+  Device& device = TheDevice();
+  device.SetSamplerState(0, &Sampler::minFilter, Filter::Linear);
+  device.SetSamplerState(0, &Sampler::magFilter, Filter::Linear);
+  device.SetSamplerState(0, &Sampler::mipFilter, Filter::Linear);
+  device.SetSamplerState(0, &Sampler::addressU, AddressMode::Wrap);
+  device.SetSamplerState(0, &Sampler::addressV, AddressMode::Wrap);
+  device.SetTextureStageState(0, &TextureStage::colorArg1, TextureArg::Texture);
+  device.SetTextureStageState(0, &TextureStage::colorArg2, TextureArg::Diffuse);
+  device.SetTextureStageState(0, &TextureStage::colorOp, TextureOp::Modulate);
+  device.SetTextureStageState(0, &TextureStage::alphaArg1, TextureArg::Texture);
+  device.SetTextureStageState(0, &TextureStage::alphaOp, TextureOp::Modulate);
+  device.SetRenderState(&RenderStates::ditherEnable, true);
+  device.SetRenderState(&RenderStates::zEnable, true);
+  device.SetRenderState(&RenderStates::lighting, true);
+  device.SetRenderState(&RenderStates::alphaBlendEnable, true);
+  device.SetRenderState(&RenderStates::srcBlend, Blend::SrcAlpha);
+  device.SetRenderState(&RenderStates::destBlend, Blend::InvSrcAlpha);
+  device.SetRenderState(&RenderStates::alphaTestEnable, false);
+  device.SetRenderState(&RenderStates::alphaFunc, Compare::GreaterEqual);
+  device.SetRenderState(&RenderStates::alphaRef, 1);
+  device.SetRenderState(&RenderStates::shadeMode, ShadeMode::Gouraud);
+  device.SetRenderState(&RenderStates::fillMode, FillMode::Solid);
+}
+
+}  // namespace kq

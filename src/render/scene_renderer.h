@@ -1,0 +1,41 @@
+// `Renderer`, what the drawing keeps from one frame to the next. Its lists and scratch arrays keep their
+// storage, so a frame like the one before allocates nothing.
+//
+// Everything on this floor runs on the main thread, and draws with `KQ.device`, which must exist.
+#pragma once
+
+#include <vector>
+
+#include "core/library_state.h"
+#include "platform/graphics/device.h"
+#include "render/curved_triangles.h"
+#include "render/draw_lists.h"
+#include "render/primitives.h"
+#include "render/text.h"
+
+namespace kq {
+
+struct SceneRenderer {
+  std::vector<DrawItem> opaque;       // in queue order
+  std::vector<DrawItem> translucent;  // far to near
+
+  // Which groups `DrawModel3Group` draws: the ordinary ones, and those of the specular pass.
+  bool normalDraw = true;
+  bool specularOnly = false;
+  int SelectedBone = 0;  // of the skin-weight view
+
+  std::vector<SceneVertex> DrawVertexScratch;
+  kq::CurvedTriangleTables CurvedTriangleTables;
+  TexturePtr blobShadowTexture;
+
+  kq::BlendMode2D BlendMode2D = BlendMode2D::Alpha;
+  kq::LineBatch LineBatch;
+  TextState text;
+  uint64_t drawnPolygons = 0;  // of 2D bone models
+};
+
+extern SceneRenderer Renderer;
+
+inline platform::Device& TheDevice() { return *KQ.device; }
+
+}  // namespace kq

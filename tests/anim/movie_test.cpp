@@ -1,0 +1,281 @@
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+#include "anim/animation_clocks.h"
+#include "anim/kqb_slots.h"
+#include "anim/movie_loader.h"
+#include "anim/movie_playback.h"
+#include "anim/obj2_table.h"
+#include "core/scene.h"
+#include "media/media_window.h"
+#include "model/model_table.h"
+#include "model/objects.h"
+#include "support/damage.h"
+#include "support/library_test.h"
+#include "support/listener.h"
+#include "support/writers/animation_writer.h"
+#include "support/writers/kqp_writer.h"
+#include "support/writers/model_builder.h"
+#include "support/writers/picture_writer.h"
+#include "support/writers/sound_writer.h"
+
+namespace kq::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class MovieTest : public LibraryTest {
+ protected:
+  static void Load(const MovieContent& content) {
+    SaveFile("Movie.KQV", WriteKqv(content));
+    MovieLoad("Movie.KQV");
+  }
+  static void Loop() {
+    KQ.Movie->loop = true;
+    KQ.PlaybackMode = PlaybackMode::LoopingMovie;
+  }
+  static void Tick(int frames) {
+    for (int i = 0; i < frames; ++i) MovieTick();
+  }
+  // What `look` sees after each of the next frames.
+  template <class Look>
+  static auto Watch(int frames, Look look) {
+    std::vector<decltype(look())> seen;
+    for (int i = 0; i < frames; ++i) {
+      MovieTick();
+      seen.push_back(look());
+    }
+    return seen;
+  }
+  static int ObjectsInUse() { return std::ranges::count(Scene.objects->objects, true, &OBJECT::inUse); }
+  static float EyeX() { return Scene.eye.x; }
+
+  static MovieTrack CameraAlongX(std::initializer_list<std::pair<int, float>> keys) {
+    MovieTrack track = {.kind = TrackKind::Camera};
+    for (const auto& [frame, x] : keys) track.keys.push_back({.frame = frame, .position = {x, 0, -5}});
+    return track;
+  }
+
+  Movie& movie = *KQ.Movie;
+};
+
+TEST_F(MovieTest, LoadsEachTracksFileFromItsFolder) {
+  SaveFile("絵/Title.BMP", WriteBmp(SolidBitmap({4, 2}, 0xFFFF0000)));
+  SaveFile("flat.kqb", WriteKqb({}));
+  SaveFile("人形/box.kqp", WriteKqp(BoxModel()));
+  Load({.tracks = {
+            {.kind = TrackKind::Image, .keys = {{}}, .folder = "絵", .file = "title.bmp"},
+            {.kind = TrackKind::BoneModel2D, .keys = {{}}, .folder = "gone", .file = "FLAT.KQB"},
+            {.kind = TrackKind::Model, .keys = {{}}, .folder = "人形", .file = "box.kqp", .shadowKind = 2}}});
+
+  EXPECT_TRUE(movie.loaded);
+  EXPECT_EQ(movie.MovieState, MovieState::Playing);
+  EXPECT_EQ(GetImageSize(KQ.ImageHandle[0]), (Vector2{4, 2}));
+  EXPECT_TRUE(LoadedKQBModel(1));
+  EXPECT_EQ(ObjectGet(movie.tracks[2].objectId)->modelId, 3);
+  ASSERT_TRUE(IsModel3Loaded(3));
+  EXPECT_TRUE(GetModel3(3)->animate);
+  EXPECT_EQ(GetModel3(3)->ShadowKind, ShadowKind::Planar);
+  EXPECT_EQ(std::filesystem::current_path().filename(), "人形");
+  EXPECT_THAT(log.Lines(), Contains("MovieLoad Movie.KQV"));
+}
+
+TEST_F(MovieTest, AFileThatCannotBePlayedLeavesTheDefaultMovie) {
+  const struct {
+    FileBytes file;
+    std::vector<std::string> messages;
+    MovieState state;
+  } cases[] = {
+      {{}, {}, MovieState::Ended},
+      {WriteKqa({}), {"m.kqv\nこのファイルは、KQV形式ではありません。"}, MovieState::None},
+      {WriteKqv({.version = 2004049}),
+       {"KQV形式のバージョンが古いので\n読み込むことができません。\n\nm.kqv  Ver 2004.049"},
+       MovieState::Playing},
+      {WriteKqv({.version = 2006061}),
+       {"KQV形式のバージョンが新しいので\n読み込むことができません。\n最新版へバージョンアップして下さい。\n"
+        "\nm.kqv  Ver 2006.061"},
+       MovieState::Playing},
+      {WriteKqv({.version = 2005000}), {}, MovieState::Playing},
+  };
+  for (const auto& [file, messages, state] : cases) {
+    if (!file.empty()) SaveFile("m.kqv", file);
+    MovieLoad("m.kqv");
+    EXPECT_EQ(std::exchange(dialogs.texts, {}), messages);
+    EXPECT_EQ(movie.MovieState, state);
+    EXPECT_EQ(movie.loaded, state == MovieState::Playing);
+    EXPECT_EQ(movie.endFrame, 180);
+    movie.MovieState = MovieState::Playing;
+    Scene.eye = {};
+    MovieTick();
+    EXPECT_EQ(Scene.eye, (Vector3{0, 15, -128}));
+    EXPECT_EQ(Scene.lookAt, (Vector3{0, 10, -5}));
+  }
+  EXPECT_THAT(log.Lines(), Contains("m.kqv を開くことができませんでした。"));
+
+  MovieLoad("");
+  EXPECT_THAT(dialogs.texts, ElementsAre("ファイル名が指定されていません。"));
+  EXPECT_EQ(movie.frame, 1);
+}
+
+TEST_F(MovieTest, StoppingFreesEveryObjectAndModel) {
+  for (const size_t trackCount : {0, 1, 5}) {
+    Load({.tracks = std::vector(trackCount, CameraAlongX({{0, 0}}))});
+    StopMovie();
+    EXPECT_THAT(movie.tracks, IsEmpty());
+    EXPECT_EQ(ObjectsInUse(), 0) << trackCount;
+    EXPECT_EQ(Model3Count(), 0);
+  }
+}
+
+TEST_F(MovieTest, LoopsOnlyWithBothTheFlagAndTheMode) {
+  const MovieContent content = {.frameCount = 3, .tracks = {CameraAlongX({{0, 0}, {1, 1}, {2, 2}, {3, 3}})}};
+  Load(content);
+  Loop();
+  EXPECT_THAT(Watch(7, EyeX), ElementsAre(1, 2, 3, 1, 2, 3, 1));
+
+  KQ.PlaybackMode = PlaybackMode::Normal;
+  EXPECT_THAT(Watch(4, EyeX), ElementsAre(2, 3, 3, 3));
+  EXPECT_EQ(movie.MovieState, MovieState::Ended);
+}
+
+TEST_F(MovieTest, ChainsInsteadOfLoopingAndTheChainedMovieEnds) {
+  SaveFile("a folder/a name too long to be kept inside a string.kqv",
+           WriteKqv({.frameCount = 2, .tracks = {CameraAlongX({{0, 9}})}}));
+  Load({.frameCount = 2,
+        .tracks = {CameraAlongX({{0, 4}}), {.keys = {{}}, .folder = "a folder"}},
+        .nextMovie = "a name too long to be kept inside a string.kqv"});
+  Loop();
+  EXPECT_THAT(Watch(3, EyeX), ElementsAre(4, 4, 9));
+  EXPECT_EQ(ObjectsInUse(), 1);
+  MovieTick();
+  EXPECT_EQ(movie.MovieState, MovieState::Ended);
+
+  Load({.frameCount = 1, .nextMovie = "missing.kqv"});
+  MovieTick();
+  EXPECT_EQ(movie.MovieState, MovieState::Ended);
+}
+
+TEST_F(MovieTest, TheLastKeyHoldsOutsideTheKeysAndASplineRunsBetweenThem) {
+  Load({.tracks = {CameraAlongX({{3, 0}, {7, 128}})}});
+  EXPECT_THAT(Watch(8, EyeX), ElementsAre(128, 128, 0, 26, 64, 102, 128, 128));
+}
+
+TEST_F(MovieTest, AModelTrackPlacesItsObjectAndRunsItsMotions) {
+  Model3 box = BoxModel();
+  AddMotion(box, {.length = 4});
+  AddMotion(box, {.length = 50});
+  SaveFile("box.kqp", WriteKqp(box));
+  Load({.tracks = {{.kind = TrackKind::Model,
+                    .keys = {{.frame = 0, .value = 1},
+                             {.frame = 3, .value = 1},
+                             {6, false, 2, {1, 2, 3}, {10, 20, 30}, {4, 5, 6}}},
+                    .file = "box.kqp"}}});
+  const Model3& model = *GetModel3(movie.tracks[0].modelId);
+  // At frame 1 the model takes up its first motion, which restarts it for that one frame.
+  EXPECT_THAT(Watch(8, [&] { return model.currentMotion * 100 + model.currentFrame; }),
+              ElementsAre(100, 102, 103, 100, 101, 200, 201, 202));
+  EXPECT_FALSE(model.visible);
+  const OBJECT& object = *ObjectGet(movie.tracks[0].objectId);
+  EXPECT_EQ(object.position, (Vector3{1, 2, 3}));
+  EXPECT_EQ(object.rotation, (EulerDegrees{.aboutY = 10, .aboutX = 20, .aboutZ = 30}));
+  EXPECT_EQ(object.scale, (Vector3{4, 5, 6}));
+}
+
+TEST_F(MovieTest, Tracks2DPlaceTheirFiguresAndTheClocksThenAddAFrame) {
+  SaveFile("flat.kqb", WriteKqb({.motions = {{.frames = 4}}}));
+  const Obj2& cutOut = *GetObj2(Obj2_Create());
+  Load({.tracks = {{.kind = TrackKind::CutOut, .keys = {{.position = {30, 40}}}},
+                   {.kind = TrackKind::BoneModel2D,
+                    .keys = {{.position = {5, 6}, .rotation = {0, 0, 45}}},
+                    .file = "flat.kqb"}}});
+  KQ.TickFactor = 1;
+  for (int i = 0; i < 6; ++i) AdvanceAnimationClocks();
+
+  EXPECT_EQ(cutOut.screenPosition, (Vector2{30, 40}));
+  EXPECT_EQ(cutOut.frame, 1);
+  const KQBModel& flat = *LoadedKQBModel(1);
+  EXPECT_EQ(flat.placement.position, (Vector2{5, 6}));
+  EXPECT_EQ(flat.placement.angle, 45);
+  EXPECT_EQ(flat.frame, 3);
+
+  StopMovie();
+  EXPECT_TRUE(LoadedKQBModel(1));
+}
+
+TEST_F(MovieTest, SoundKeysAreHeardAtTheirFrames) {
+  Listener listener;
+  SaveFile("se/low.wav", WriteTone(440, 0.1));
+  SaveFile("se/high.wav", WriteTone(880, 0.1));
+  Load({.frameCount = 4,
+        .tracks = {{.kind = TrackKind::SoundEvent,
+                    .keys = {{.frame = 0, .value = 1}, {.frame = 3, .value = 2}}},
+                   {.keys = {{}}, .folder = "se"}},
+        .sounds = {{}, {.file = "low.wav"}, {.file = "high.wav"}}});
+  const auto near = [](double hertz) { return testing::DoubleNear(hertz, 8); };
+  EXPECT_THAT(Watch(4, [&] { return listener.Listen(0.3).Pitch(); }),
+              ElementsAre(near(440), 0, near(880), 0));
+}
+
+TEST_F(MovieTest, BackgroundMediaStartsWithTheMovieAndAgainWithEachLoop) {
+  Listener listener;
+  SaveFile("song.wav", WriteTone(440, 1));
+  Load({.frameCount = 2, .hasMedia = true, .mediaFile = "song.wav"});
+  EXPECT_TRUE(KQ.media->MediaLoop);
+  Loop();
+  Tick(2);
+  EXPECT_EQ(std::ranges::count(log.Lines(), "MediaPlay song.wav"), 2);
+}
+
+TEST_F(MovieTest, ACaptionTrackShowsTheCaptionThatItsKeyNames) {
+  Load({.tracks = {{.kind = TrackKind::Caption,
+                    .keys = {{.frame = 1, .value = 1}, {.frame = 2, .value = 0}, {.frame = 3, .value = 9}}}},
+        .captions = {"", "こんにちは"}});
+  EXPECT_THAT(Watch(3, [&] { return movie.CaptionOf(movie.tracks[0]); }), ElementsAre("こんにちは", "", ""));
+}
+
+TEST_F(MovieTest, LayoutModeLoadsAMovieWithoutPlayingIt) {
+  KQ.layout.LayoutMode = true;
+  Load({.hasMedia = true, .mediaFile = "song.wav"});
+  EXPECT_TRUE(movie.loaded);
+  EXPECT_EQ(movie.MovieState, MovieState::None);
+  EXPECT_EQ(KQ.media->CurrentMedia, "");
+  movie.MovieState = MovieState::Playing;
+  MovieTick();
+  EXPECT_EQ(movie.frame, 0);
+}
+
+TEST_F(MovieTest, PlaysOnWithoutItsFilesOrKeys) {
+  MovieContent content = {.sounds = {{}, {.file = "gone.wav"}}};
+  for (int i = 0; i < 40; ++i)
+    content.tracks.push_back({.kind = static_cast<TrackKind>(i % 10), .file = "gone"});
+  content.tracks.push_back({.kind = TrackKind::BoneModel2D, .file = "flat.kqb"});
+  SaveFile("flat.kqb", WriteKqb({}));
+  Load(content);
+  Tick(179);
+  EXPECT_EQ(movie.MovieState, MovieState::Playing);
+  EXPECT_EQ(Scene.eye, (Vector3{0, 15, -128}));
+  EXPECT_THAT(dialogs.texts, IsEmpty());
+}
+
+TEST_F(MovieTest, NoDamagedFileBreaksThePlayback) {
+  SaveFile("flat.kqb", WriteKqb({}));
+  const MovieContent content = {
+      .frameCount = 3,
+      .tracks = {{.kind = TrackKind::BoneModel2D, .keys = {{}, {.frame = 2}}, .file = "flat.kqb"},
+                 {.kind = TrackKind::Model, .keys = {{}}},
+                 {.kind = TrackKind::SoundEvent, .keys = {{}}}},
+      .sounds = {{}, {}},
+      .captions = {"", "a"}};
+  ForEachDamagedCopy(WriteKqv(content), kFormatHeaderBytes, [&](const FileBytes& file) {
+    SaveFile(DataFolder() / "m.kqv", file);
+    MovieLoad(DataFolder() / "m.kqv");
+    Tick(3);
+    for (const MovieTrack& track : movie.tracks) ASSERT_LT(track.segment.key, std::ssize(track.keys));
+  });
+}
+
+}  // namespace
+}  // namespace kq::test
