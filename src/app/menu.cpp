@@ -1,5 +1,6 @@
 #include "app/menu.h"
 
+#include "app/start_modes.h"
 #include "core/dialogs.h"
 #include "core/frame_clock.h"
 #include "core/library_state.h"
@@ -17,6 +18,11 @@ void QuitAfterAsking() {
   const platform::Answer answer = platform::CurrentDialogs().MessageBox(
       {KQ.window.get(), "終了しても、よろしいですか？", kApplicationTitle, platform::MessageBoxStyle::YesNo});
   if (answer == platform::Answer::Yes) platform::SendMessage({MessageId::Close});
+}
+
+void OpenMovie() {
+  const std::string name = OpenFileDialog("KQV", "読み込むムービーファイル( KQV )を選択して下さい");
+  if (!name.empty()) StartMovie(name);
 }
 
 std::string ChooseMidiFile() { return OpenFileDialog("MID", "読み込む MIDI ファイルを選択して下さい"); }
@@ -52,6 +58,7 @@ void HandleMenuCommand(const platform::Message& message) {
     platform::SendMessage({MessageId::Close});
   if (message.id != MessageId::Command) return;
   switch (message.param) {
+    case kCommandOpenMovie: OpenMovie(); break;
     case kCommandMidiInMediaWindow: PlayMidiInMediaWindow(); break;
     case kCommandMidiAsMusic: PlayMidiAsMusic(); break;
     case kCommandQuit: QuitAfterAsking(); break;

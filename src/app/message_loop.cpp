@@ -1,5 +1,8 @@
 #include "app/message_loop.h"
 
+#include "anim/animation_clocks.h"
+#include "anim/movie_loader.h"
+#include "anim/obj2_table.h"
 #include "app/frame_capture.h"
 #include "app/framework.h"
 #include "app/render_step.h"
@@ -8,8 +11,10 @@
 #include "core/library_state.h"
 #include "core/light.h"
 #include "media/avi_recorder.h"
+#include "model/loader.h"
 #include "platform/system/clock.h"
 #include "platform/window/messages.h"
+#include "program/interpreter.h"
 
 namespace kq {
 namespace {
@@ -17,8 +22,16 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr float kTicksPerSecond = 60;
+// Ticks that take longer than they are worth earn ever more of themselves, until the window stops answering.
+// So those still owed after this long are dropped.
+constexpr auto kLongestCatchUp = 100ms;
 constexpr Vector3 kDefaultEye = {0, 0, -37.5f};
 constexpr Vector3 kDefaultLightPosition = {-500, 500, -500};
+
+void SetDefaultCamera() {
+  SetCameraEye(kDefaultEye);
+  SetCameraTarget({});
+}
 
 void AdvanceFade() {
   auto& [level, speed] = KQ.FadeLevel;
@@ -35,10 +48,12 @@ void RunEarnedTicks() {
   if (IsRecording()) KQ.TickFactor = kTicksPerSecond / KQ.recorder->framesPerSecond;
   SetFrameHold(false);
   KQ.TickAccumulator += V_SyncGet() ? KQ.TickFactor : 1;
+  const auto deadline = platform::Now() + kLongestCatchUp;
   while (KQ.TickAccumulator >= 1) {
     KQ.TickAccumulator -= 1;
     TickUpdate();
     AdvanceFade();
+    if (platform::Now() > deadline) KQ.TickAccumulator = std::fmod(KQ.TickAccumulator, 1.0f);
   }
 }
 
@@ -61,14 +76,20 @@ void MessageLoop() {
 void RunIdlePass() {
   if (Framework.deviceLost) platform::Sleep(100ms);
   RunEarnedTicks();
+  ReleasePendingModel3();
+  AdvanceAnimationClocks();
   FrameStep();
+  DeleteReleasedObj2();
   if (!CPU_PossessionGet()) platform::Sleep(1ms);
 }
 
 void TickUpdate() {
   SetBackgroundColor(128, 128, 128);
-  SetCameraEye(kDefaultEye);
-  SetCameraTarget({});
+  if (KQ.Movie->MovieState == MovieState::Ended) {
+    StopMovie();
+  } else if (KQ.Movie->MovieState == MovieState::None) {
+    KQ.PlayerMode == PlayerMode::Program ? RunProgramSlice() : SetDefaultCamera();
+  }
   SetLightColor(1, 1, 1);
   SetLightPosition(kDefaultLightPosition);
   SetAmbientColor(0.15f, 0.15f, 0.15f);

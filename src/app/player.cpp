@@ -2,11 +2,13 @@
 
 #include "app/lib_init.h"
 #include "app/message_loop.h"
+#include "app/start_modes.h"
 #include "core/dialogs.h"
 #include "core/files.h"
 #include "core/frame_clock.h"
 #include "core/library_state.h"
 #include "platform/window/window.h"
+#include "program/program_state.h"
 
 namespace kq {
 namespace {
@@ -14,6 +16,7 @@ namespace {
 void InitPlayerDefaults() {
   SetBackgroundColor(128, 128, 128);
   SetFadeSpeed(kDefaultFadeSpeed);
+  ClearProgram();
 }
 
 std::string TitleOf(const std::string& executablePath) {
@@ -29,7 +32,7 @@ bool StartPlayer(const Instance& instance) {
     return false;
   }
   InitPlayerDefaults();
-  if (KQ.PlayerMode != PlayerMode::Idle && KQ.window) KQ.window->SetTitle(TitleOf(instance.executablePath));
+  if (PlayStartFile() && KQ.window) KQ.window->SetTitle(TitleOf(instance.executablePath));
   ResetFrameClock();
   return true;
 }

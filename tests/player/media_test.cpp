@@ -1,5 +1,6 @@
 #include "support/clip_writer.h"
 #include "support/player_process.h"
+#include "support/writers/animation_writer.h"
 #include "support/writers/sound_writer.h"
 
 namespace kq::test {
@@ -49,6 +50,34 @@ TEST_F(Media, AVideoCoversTheSceneFollowsTheWindowAndGoesOnBehindADialog) {
   EXPECT_TRUE(Eventually([&] { return ClientArea().Width() == 1400 && ClientArea().Height() > 780; }));
   ExpectFlashingAt({1399, 780});
   Xdotool({"mousemove", "800", "450", "click", "1", "key", "Escape"});
+  EXPECT_EQ(ExitCode(), 0);
+}
+
+TEST_F(Media, AMovieStandsStillBehindItsVideo) {
+  // Were this movie running, it would start the video again long before that turns blue.
+  SaveFile(DataFolder() / "Movie.KQV",
+           WriteKqv({.frameCount = 3, .hasMedia = true, .mediaFile = "flash.AVI"}));
+  Launch();
+  ExpectFlashingAt({640, 360});
+  Xdotool({"key", "Escape"});
+  EXPECT_EQ(ExitCode(), 0);
+}
+
+TEST_F(Media, ClosesWhileEffectsMusicAndVideoAllPlay) {
+  std::filesystem::rename("flash.AVI", "flash.avi");
+  SaveFile(DataFolder() / "tone.wav", WriteTone(440, 20));
+  SaveFile(DataFolder() / "tune.mid", WriteMidi({MidiTrack().Note(0, 8, kConcertAKey)}));
+  SaveFile(DataFolder() / "Movie.KQV",
+           WriteKqv({.frameCount = 60,
+                     .tracks = {{.kind = TrackKind::SoundEvent, .keys = {{.value = 1}}}},
+                     .hasMedia = true,
+                     .mediaFile = "flash.avi",
+                     .sounds = {{}, {.file = "tone.wav"}}}));
+  Launch();
+  // The music closes the media window, and the movie's next loop opens it again.
+  Open(FileMenuItem::MidiAsMusic, "tune.mid");
+  ExpectFlashingAt({640, 360});
+  Xdotool({"key", "alt+F4"});
   EXPECT_EQ(ExitCode(), 0);
 }
 

@@ -8,7 +8,8 @@ namespace kq::test {
 
 void ConnectToDisplay() {
   // Never destroyed: at exit the toolkit's own statics may already be gone.
-  [[maybe_unused]] static const platform::WindowSystem* const connection = new platform::WindowSystem;
+  // Volatile, so that the pointer is really kept and the leak checker can see it.
+  [[maybe_unused]] static const platform::WindowSystem* volatile connection = new platform::WindowSystem;
 }
 
 DeviceTest::DeviceTest(platform::Size size) : parameters{.backBufferSize = size} {

@@ -24,3 +24,11 @@ testing::AssertionResult PicturesAgree(const platform::Bitmap& a, const platform
                                        int tolerance = 2, int strayPixels = 0);
 
 }  // namespace kq::test
+
+namespace platform {
+
+inline void PrintTo(const Rect& rect, std::ostream* out) {
+  *out << "{" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom << "}";
+}
+
+}  // namespace platform

@@ -10,6 +10,9 @@
 namespace platform {
 namespace {
 
+// The share of a full-width character's square that lies above the baseline.
+constexpr double kIdeographicAscent = 0.86;
+
 QStringList Families(const FontDesc& desc) {
   const QString wanted = QString::fromStdString(desc.face);
   if (desc.fixedPitch) return {wanted, "MS Mincho", "IPAMincho", "IPA明朝", "Noto Serif CJK JP", "IPAGothic"};
@@ -23,8 +26,8 @@ QFont MatchFont(const FontDesc& desc) {
   font.setItalic(desc.italic);
   font.setStyleStrategy(
       static_cast<QFont::StyleStrategy>(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
-  int em = -desc.height;
-  if (desc.height > 0) {
+  int em = std::abs(desc.height);
+  if (desc.height > 0 && !desc.fixedPitch) {
     constexpr int kProbe = 1000;
     font.setPixelSize(kProbe);
     em = qRound(desc.height * kProbe / QFontMetricsF(font).height());
@@ -63,8 +66,9 @@ Glyph Font::Rasterize(char32_t character) const {
   QPainter painter(&image);
   painter.setFont(face_->font);
   painter.setPen(Qt::white);
-  const double baseline = face_->cellHeight * face_->metrics.ascent() / face_->metrics.height();
-  painter.drawText(0, qRound(baseline), ToText(character));
+  const double above =
+      face_->desc.fixedPitch ? kIdeographicAscent : face_->metrics.ascent() / face_->metrics.height();
+  painter.drawText(0, qRound(face_->cellHeight * above), ToText(character));
   painter.end();
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) glyph.coverage.push_back(qAlpha(image.pixel(x, y)));

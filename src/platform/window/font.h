@@ -20,7 +20,7 @@ struct FontDesc {
   int height = 0;
   bool bold = false;
   bool italic = false;
-  // Half-width characters advance by exactly half of what full-width ones do.
+  // Full-width characters fill a square cell, and half-width ones half of it.
   bool fixedPitch = false;
   bool operator==(const FontDesc&) const = default;
 };

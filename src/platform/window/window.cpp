@@ -55,8 +55,8 @@ class Window::Frame : public QWidget {
     container_ = createWindowContainer(surface, this);
     menuBar->setNativeMenuBar(false);
     for (const MenuPopup& popup : popups) AddPopup(popup);
-    setPalette(BlackBackground());
-    menuBar->setPalette(QApplication::palette());
+    setPalette(WithBackground(Qt::black));
+    menuBar->setPalette(WithBackground(QApplication::palette().color(QPalette::Window)));
     menuBar->setAutoFillBackground(true);
     create();
     windowHandle()->installEventFilter(this);
@@ -127,9 +127,10 @@ class Window::Frame : public QWidget {
   }
 
  private:
-  static QPalette BlackBackground() {
+  // A widget inherits every colour that its palette does not set outright.
+  static QPalette WithBackground(QColor color) {
     QPalette palette;
-    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::Window, color);
     return palette;
   }
 

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace platform {
 namespace {
@@ -19,11 +20,21 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext&, const QString
   std::_Exit(EXIT_FAILURE);
 }
 
+bool HoldsPulseFolder(const char* variable, const char* folder) {
+  const char* parent = std::getenv(variable);
+  std::error_code error;
+  return parent && std::filesystem::exists(std::filesystem::path(parent) / folder, error);
+}
+
 // The player leaves nothing on disk, and neither may the libraries under it.
 void ForbidCachesAndSettings() {
   setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
   setenv("__GL_SHADER_DISK_CACHE", "0", 0);
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, "/dev/null");
+  // Where no PulseAudio server has made its folder, the client would make it only to look inside.
+  if (!HoldsPulseFolder("XDG_RUNTIME_DIR", "pulse") && !HoldsPulseFolder("HOME", ".config/pulse")) {
+    setenv("PULSE_RUNTIME_PATH", "/dev/null/pulse", 0);
+  }
 }
 
 }  // namespace
