@@ -1,0 +1,244 @@
+#include "platform/mesh/x_document.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/system/text_encoding.h"
+
+namespace platform {
+namespace {
+
+using Kind = XToken::Kind;
+
+constexpr int kMaxFrameDepth = 256;
+constexpr size_t kMaxObjects = 1 << 18;
+constexpr size_t kMaxListEntries = 1 << 23;
+constexpr size_t kMaxFileNameBytes = 255;
+
+// What stands before an opening brace. A reference has no type, and its name comes from between its braces.
+struct Child {
+  std::string_view type;
+  std::string_view name;
+
+  bool IsReference() const { return type.empty(); }
+  // Exporters disagree on the case of "TextureFilename".
+  bool Is(std::string_view wanted) const {
+    constexpr char kCaseBit = 'a' - 'A';
+    return std::ranges::equal(type, wanted, [](char a, char b) { return (a | kCaseBit) == (b | kCaseBit); });
+  }
+};
+
+uint32_t PackArgb(Vector4 colour) {
+  constexpr float kFull = 255, kRounding = 0.5F;
+  uint32_t argb = 0;
+  for (const float channel : {colour.w, colour.x, colour.y, colour.z}) {
+    const float level = channel > 0 ? std::min(channel, 1.0F) * kFull + kRounding : 0;
+    argb = argb << 8 | static_cast<uint32_t>(level);
+  }
+  return argb;
+}
+
+// Each `Read` function starts behind an object's opening brace and ends behind its closing one. After a
+// failure every value is 0 and every loop ends. No count sizes an array: each entry has to be in the file.
+class Parser {
+ public:
+  explicit Parser(XTokens tokens) : tokens_(tokens) {}
+
+  std::optional<XDocument> Parse() {
+    ReadFrame(XDocument::kRootFrame, 0);
+    if (failed_) return std::nullopt;
+    return std::move(document_);
+  }
+
+ private:
+  double Number() {
+    const XToken token = tokens_.Next();
+    failed_ |= token.kind != Kind::Number;
+    return failed_ ? 0 : token.number;
+  }
+
+  float Float() {
+    const double value = Number();
+    return std::abs(value) <= std::numeric_limits<float>::max() ? static_cast<float>(value) : 0;
+  }
+
+  uint32_t Integer() {
+    const double value = Number();
+    failed_ |= !(value >= 0 && value <= std::numeric_limits<uint32_t>::max());
+    return failed_ ? 0 : static_cast<uint32_t>(value);
+  }
+
+  Vector3 Vector() { return {Float(), Float(), Float()}; }
+  Vector4 Colour() { return {Float(), Float(), Float(), Float()}; }
+
+  // Reads a count, and calls `readEntry(index)` that often.
+  template <class ReadEntry>
+  uint32_t List(ReadEntry&& readEntry) {
+    const uint32_t count = Integer();
+    listEntries_ += count;
+    failed_ |= listEntries_ > kMaxListEntries;
+    for (uint32_t i = 0; i < count && !failed_; ++i) readEntry(i);
+    return count;
+  }
+
+  XPolygons Polygons() {
+    XPolygons polygons;
+    List([&](uint32_t) {
+      polygons.cornerCounts.push_back(List([&](uint32_t) { polygons.corners.push_back(Integer()); }));
+    });
+    return polygons;
+  }
+
+  // Skips to the end of the current object and returns the first word or string on the way.
+  std::string_view Close() {
+    std::string_view first;
+    for (size_t open = 1; open > 0 && !failed_;) {
+      const XToken token = tokens_.Next();
+      if (first.empty()) first = token.text;
+      if (token.kind == Kind::Open) ++open;
+      if (token.kind == Kind::Close) --open;
+      failed_ = token.kind == Kind::End;
+    }
+    return first;
+  }
+
+  // Enters the next object or passes the next reference. Nothing at the token that ends the parent.
+  std::optional<Child> NextChild(Kind last = Kind::Close) {
+    Child child;
+    while (!failed_) {
+      const XToken token = tokens_.Next();
+      if (token.kind == last) break;
+      if (token.kind == Kind::Open) {
+        if (child.IsReference()) child.name = Close();
+        failed_ |= ++objects_ > kMaxObjects;
+        return child;
+      }
+      if (!child.type.empty()) {
+        if (child.name.empty()) child.name = token.text;
+      } else if (token.kind == Kind::Name) {
+        child.type = token.text;
+      }
+      failed_ = token.kind == Kind::End;
+    }
+    return std::nullopt;
+  }
+
+  void Skip(const Child& child) {
+    if (!child.IsReference()) Close();
+  }
+
+  void ReadFrame(size_t frame, int depth) {
+    failed_ |= depth > kMaxFrameDepth;
+    const bool isRoot = frame == XDocument::kRootFrame;
+    while (const std::optional<Child> child = NextChild(isRoot ? Kind::End : Kind::Close)) {
+      if (child->IsReference()) {
+        document_.placements.push_back({{.name = child->name}, frame});
+      } else if (child->Is("Frame")) {
+        document_.frames.push_back({frame});
+        ReadFrame(document_.frames.size() - 1, depth + 1);
+      } else if (child->Is("FrameTransformMatrix") && !isRoot) {
+        document_.frames[frame].transform = ReadMatrix();
+      } else if (child->Is("Mesh")) {
+        document_.placements.push_back({document_.meshes.Add(child->name, ReadMesh()), frame});
+      } else if (child->Is("Material")) {
+        document_.materials.Add(child->name, ReadMaterial());
+      } else {
+        Close();
+      }
+    }
+  }
+
+  Matrix ReadMatrix() {
+    Matrix matrix;
+    for (auto& row : matrix.m) {
+      for (float& cell : row) cell = Float();
+    }
+    Close();
+    return matrix;
+  }
+
+  XMeshObject ReadMesh() {
+    XMeshObject mesh;
+    List([&](uint32_t) { mesh.vertices.push_back({Vector()}); });
+    mesh.polygons = Polygons();
+    while (const std::optional<Child> child = NextChild()) {
+      if (child->Is("MeshNormals")) {
+        ReadNormals(mesh);
+      } else if (child->Is("MeshTextureCoords")) {
+        ReadTextureCoords(mesh.vertices);
+      } else if (child->Is("MeshVertexColors")) {
+        ReadVertexColours(mesh.vertices);
+      } else if (child->Is("MeshMaterialList")) {
+        ReadMaterialList(mesh);
+      } else {
+        Skip(*child);
+      }
+    }
+    return mesh;
+  }
+
+  void ReadNormals(XMeshObject& mesh) {
+    mesh.normals.clear();
+    List([&](uint32_t) { mesh.normals.push_back(Vector()); });
+    mesh.normalPolygons = Polygons();
+    Close();
+  }
+
+  void ReadTextureCoords(std::vector<XVertex>& vertices) {
+    List([&](uint32_t i) {
+      const Vector2 uv{Float(), Float()};
+      if (i < vertices.size()) vertices[i].uv = uv;
+    });
+    Close();
+  }
+
+  void ReadVertexColours(std::vector<XVertex>& vertices) {
+    List([&](uint32_t) {
+      const uint32_t vertex = Integer();
+      const uint32_t diffuse = PackArgb(Colour());
+      if (vertex < vertices.size()) vertices[vertex].diffuse = diffuse;
+    });
+    Close();
+  }
+
+  void ReadMaterialList(XMeshObject& mesh) {
+    mesh.polygonMaterials.clear();
+    mesh.materials.clear();
+    Integer();  // the number of materials, which the children tell better
+    List([&](uint32_t) { mesh.polygonMaterials.push_back(Integer()); });
+    while (const std::optional<Child> child = NextChild()) {
+      if (child->IsReference()) {
+        mesh.materials.push_back({.name = child->name});
+      } else if (child->Is("Material")) {
+        mesh.materials.push_back(document_.materials.Add(child->name, ReadMaterial()));
+      } else {
+        Close();
+      }
+    }
+  }
+
+  XMaterial ReadMaterial() {
+    XMaterial material{Colour()};
+    while (const std::optional<Child> child = NextChild()) {
+      if (child->Is("TextureFilename")) {
+        const std::string_view name = Close().substr(0, kMaxFileNameBytes);
+        material.textureFile = ShiftJisToUtf8(name.substr(0, name.find('\0')));
+      } else {
+        Skip(*child);
+      }
+    }
+    return material;
+  }
+
+  XTokens tokens_;
+  XDocument document_;
+  size_t objects_ = 0;
+  size_t listEntries_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+std::optional<XDocument> ParseXDocument(XTokens tokens) { return Parser(tokens).Parse(); }
+
+}  // namespace platform
