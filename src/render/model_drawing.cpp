@@ -99,7 +99,10 @@ void DrawGroups(const ModelDraw& draw) {
     case RenderMode::BumpMap:
       GetEffectSlot(EffectId::BumpMap).reload ? InitBumpMapEffect() : DrawBumpMapped(draw.objectIndex);
       break;
-    default: break;
+    case RenderMode::BumpGround:
+      RequireEffect(EffectId::BumpGround);
+      Renderer.bumpGround.ready ? DrawBumpGround() : InitBumpGround();
+      break;
   }
   EndModelStates();
 }

@@ -8,6 +8,7 @@
 
 #include "core/library_state.h"
 #include "platform/graphics/device.h"
+#include "render/bump_ground.h"
 #include "render/bump_map.h"
 #include "render/curved_triangles.h"
 #include "render/draw_lists.h"
@@ -37,6 +38,7 @@ struct SceneRenderer {
   std::array<EffectSlot, kEffectCount> effectSlots;
   float BoneEffectTime = 0;
   kq::BumpMapEffect BumpMapEffect;
+  BUMP_GROUND bumpGround;
   ShaderPipeline shaderPipeline;
   std::array<RenderTargetSlot, kRenderTargetSlots> renderTargets;
 

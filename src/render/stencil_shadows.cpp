@@ -1,5 +1,8 @@
 #include "render/stencil_shadows.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "core/fan.h"
 #include "core/light.h"
 #include "core/numeric.h"
@@ -53,6 +56,7 @@ class VolumeBuilder {
     } else if (model.RenderMode == RenderMode::IndexedBuffers && data.IndexedBufferMesh) {
       for (const IndexedBufferGroup& group : data.IndexedBufferMesh->groups) AddGroup(group, model.animate);
     }
+    ExtrudeEdges();
   }
 
  private:
@@ -80,7 +84,6 @@ class VolumeBuilder {
     }
   }
 
-  // The sides that two triangles share cancel out in the count.
   void AddTriangle(Vector3 a, Vector3 b, Vector3 c) {
     if (!(Dot(Cross(c - b, b - a), light_) >= 0)) return;
     AddShadowEdge(a, b);
@@ -89,10 +92,27 @@ class VolumeBuilder {
   }
 
   void AddShadowEdge(Vector3 a, Vector3 b) {
-    const Vector3 away = light_ * -kLengthInLightDistances;
-    volume_.insert(volume_.end(), {a, b, a + away, b, b + away, a + away});
+    const auto from = std::bit_cast<ShadowEdge::End>(a), to = std::bit_cast<ShadowEdge::End>(b);
+    edges_.push_back(from < to ? ShadowEdge{{from, to}, 1} : ShadowEdge{{to, from}, -1});
   }
 
+  // The sides of an edge that is passed both ways cancel out in the count. Drawn, they would only cost time
+  // and leave specks where their depths round differently.
+  void ExtrudeEdges() {
+    std::ranges::sort(edges_, {}, &ShadowEdge::ends);
+    const Vector3 away = light_ * -kLengthInLightDistances;
+    for (auto next = edges_.begin(); next != edges_.end();) {
+      const auto ends = next->ends;
+      int net = 0;
+      for (; next != edges_.end() && next->ends == ends; ++next) net += next->direction;
+      const auto a = std::bit_cast<Vector3>(ends[net < 0]), b = std::bit_cast<Vector3>(ends[net > 0]);
+      for (int i = 0; i < std::abs(net); ++i)
+        volume_.insert(volume_.end(), {a, b, a + away, b, b + away, a + away});
+    }
+    edges_.clear();
+  }
+
+  std::vector<ShadowEdge>& edges_ = Renderer.stencilShadows.edges;
   std::vector<Vector3>& volume_;
   Vector3 light_;
   int& corners_;

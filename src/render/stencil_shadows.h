@@ -3,6 +3,7 @@
 // 0.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "core/math.h"
@@ -10,7 +11,15 @@
 
 namespace kq {
 
+struct ShadowEdge {
+  using End = std::array<uint32_t, 3>;  // the bits of a position, which can be sorted whatever they are
+
+  std::array<End, 2> ends;  // ascending
+  int direction = 1;        // -1 from the second to the first
+};
+
 struct StencilShadows {
+  std::vector<ShadowEdge> edges;  // scratch
   // By object: this frame's triangles, in the object's own coordinates.
   std::vector<std::vector<Vector3>> volumes;
   platform::VertexBufferPtr quad;  // over the whole window; null until it is needed

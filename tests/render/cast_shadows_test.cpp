@@ -12,8 +12,8 @@ class FloatingCube : public EffectScene {
  protected:
   FloatingCube() {
     SetCameraEye({0, 30, -30});
-    Place(Floor(14), RenderMode::Faces);
-    cube = &Place(BoxModel(4), RenderMode::Faces, {-4, 6, 0});
+    PlaceInMode(Floor(14), RenderMode::Faces);
+    cube = &PlaceInMode(BoxModel(4), RenderMode::Faces, {-4, 6, 0});
     cube->groups[0].DrawMode = DrawMode::Flat;
   }
 
@@ -38,8 +38,9 @@ TEST_F(StencilShadow, DarkensByAFifthJustWhereItFalls) {
     SetModel3RenderMode(cube, mode);
     const Bitmap picture = Frame();
     // From x = -6 + 4 to x = -2 + 8, and from z = -2 to 2.
-    for (const Vector3 inside : {Vector3{-1.5f, 0, -1.5f}, kInShadow, Vector3{5.5f, 0, 1.5f}}) {
-      EXPECT_NEAR(GreenAt(picture, inside), 204, 1);
+    const platform::Point first = PixelOf({-1.5f, 0, 1.5f}), last = PixelOf({5.5f, 0, -1.5f});
+    for (int y = first.y; y <= last.y; ++y) {
+      for (int x = first.x; x <= last.x; ++x) ASSERT_TRUE(PixelIs(picture, {x, y}, 0xFFCCCCCC, 1));
     }
     for (const Vector3 outside : {Vector3{-2.5f, 0, -1}, {6.5f, 0, 0}, {2, 0, 2.5f}, {2, 0, -2.5f}}) {
       EXPECT_EQ(GreenAt(picture, outside), 255);
@@ -51,7 +52,7 @@ TEST_F(StencilShadow, DarkensByAFifthJustWhereItFalls) {
 
 TEST_F(StencilShadow, FollowsTheObjectAndOutlastsAPictureLeftOnTheDevice) {
   ObjectGet(1)->rotation.aboutY = 90;
-  Place(QuadModel(), RenderMode::Faces, {9, 1, 9}).ShadowKind = ShadowKind::Blob;
+  PlaceInMode(QuadModel(), RenderMode::Faces, {9, 1, 9}).ShadowKind = ShadowKind::Blob;
   EXPECT_NEAR(GreenAt(Frame(), kInShadow), 204, 1);
 }
 
@@ -97,7 +98,7 @@ TEST_F(ShaderFrame, BloomSpreadsAHighlightBeyondItsGroup) {
   // A small tile that mirrors the highlights' light into the eye.
   SetCameraEye({12, 24, 12});
   ObjectGet(0)->visible = ObjectGet(1)->visible = false;
-  Model3& tile = Place(Floor(1), RenderMode::Faces);
+  Model3& tile = PlaceInMode(Floor(1), RenderMode::Faces);
   tile.groups[0].colour = {0, 0, 0, 255};
   constexpr Vector3 kBeside = {1.25f, 0, 0};
   KQ.LibrarySettings.bBloom = true;
@@ -122,10 +123,10 @@ TEST_F(ShaderFrame, WhatIsFarBehindTheOriginIsBlurred) {
     Model3 wall = QuadModel(z + 15);
     AddGrid(wall, {0, 0, -0.1f}, Vector2{0.3f, 0.3f} * (z + 15), 1, 1, {.group = 1});
     wall.groups[1].colour = {0, 0, 0, 255};
-    Place(std::move(wall), RenderMode::Faces, {0, 0, z});
+    PlaceInMode(std::move(wall), RenderMode::Faces, {0, 0, z});
     const Bitmap picture = Frame();
     ObjectGet(ObjectCount() - 1)->visible = false;
-    return kSide * kSide - CountPixels(picture, picture.At(9, 9)) - CountPixels(picture, kOpaqueBlack);
+    return kSide * kSide - CountPixels(picture, picture.At(9, 9)) - CountPixels(picture, kBlack);
   };
   EXPECT_GT(softPixels(45), softPixels(0) + 300);
 }

@@ -1,5 +1,4 @@
 #include "effect_scene.h"
-#include "support/writers/picture_writer.h"
 
 namespace kq::test {
 namespace {
@@ -25,7 +24,7 @@ class EffectModes : public EffectScene {
     while (std::ssize(arm.bones) < kMaxBones) AddBone(arm, 2, {});
     arm.skins.back() = {.bone0 = kMaxBones - 1, .weight = 0.5f};
     FillSubMeshes(arm);
-    Model3& placed = Place(std::move(arm), mode, {1, -2, 0});
+    Model3& placed = PlaceInMode(std::move(arm), mode, {1, -2, 0});
     placed.animate = true;
     placed.currentFrame = 20;
     return placed;
@@ -38,7 +37,7 @@ class EffectModes : public EffectScene {
     constexpr Argb kLeft = 0xFF2680DA, kUp = 0xFF8026DA;
     wall.groups[0].BumpSwitch = true;
     wall.groups[0].BumpTexture = AddPicture(wall, "normals.bmp", {{4, 1}, {kLeft, kLeft, kUp, kUp}});
-    return Place(std::move(wall), RenderMode::Faces);
+    return PlaceInMode(std::move(wall), RenderMode::Faces);
   }
 };
 
@@ -94,14 +93,14 @@ TEST_F(EffectModes, ContentMayBringABoneEffectInItsOwnStyle) {
 
 TEST_F(EffectModes, ABadEffectShowsItsBoxOnceForEachResetAndTheRestIsDrawn) {
   PlaceBentArm(RenderMode::BoneEffect);
-  Place(QuadModel(), RenderMode::Faces, {-4, 0, 0});
+  PlaceInMode(QuadModel(), RenderMode::Faces, {-4, 0, 0});
   SaveText("System/HLSL/Bone.fx", "\ntechnique T { nonsense }");
   const Bitmap picture = SecondFrame();
   EXPECT_LT(BoundsOfInk(picture, kBackground).right, kSide / 3);
   EXPECT_GT(GreenAt(picture, {-4, 0, 0}), 100);
 
   std::filesystem::remove("System/HLSL/Bone.fx");
-  ResetDevice();
+  ResetInPerspective();
   SecondFrame();
   EXPECT_THAT(dialogs.texts, ElementsAre(HasSubstr("Bone.fx(2)"), EndsWith("/Data/System/HLSL/Bone.fxo")));
   EXPECT_EQ(dialogs.boxes.at(0).caption, "ERROR");
@@ -136,11 +135,47 @@ TEST_F(EffectModes, ABumpMappedGroupOfAnySizeIsDrawnWhole) {
   EXPECT_TRUE(PicturesAgree(Frame(), coarse, 3));
 }
 
+TEST_F(EffectModes, TheGroundTakesTheModelsPlaceUnderACirclingLight) {
+  SetCameraEye({0, 25, -45});
+  PlaceInMode(QuadModel(), RenderMode::BumpGround);
+  EXPECT_EQ(CountPixels(Frame(), kBackground), kSide * kSide) << "the first frame only loads";
+  const Bitmap first = Frame();
+  KeepPicture(first);
+  EXPECT_GT(GreenAt(first, {0, 0, 30}), 30);
+  EXPECT_TRUE(PixelIs(first, PixelOf({0, 0, 45}), kBackground));
+
+  // A round takes 125.7 draws.
+  const auto after = [&](int draws) {
+    while (--draws > 0) Frame();
+    return Frame();
+  };
+  const Bitmap opposite = after(63);
+  KeepPicture(opposite, ".opposite");
+  EXPECT_FALSE(PicturesAgree(opposite, first, 30, 10000));
+  ResetInPerspective();
+  EXPECT_TRUE(PicturesAgree(after(63), first, 5));
+}
+
+TEST_F(EffectModes, TheGroundWaitsQuietlyForItsFiles) {
+  SetCameraEye({0, 25, -45});
+  PlaceInMode(QuadModel(), RenderMode::BumpGround);
+  for (const auto& [file, line] :
+       {std::pair{"BumpGround/BumpGround.jpg", "*** Load Error *** BumpGround\\BumpGround.jpg"},
+        {"BumpGround/BumpGround.x", "*** Init Error *** BUMP_GROUND()"}}) {
+    std::filesystem::rename(file, "away");
+    EXPECT_EQ(CountPixels(SecondFrame(), kBackground), kSide * kSide);
+    EXPECT_EQ(log.Lines().back(), line);
+    std::filesystem::rename("away", file);
+  }
+  EXPECT_GT(GreenAt(SecondFrame(), {}), 30);
+  EXPECT_THAT(dialogs.texts, IsEmpty());
+}
+
 TEST_F(EffectModes, TheToonRampLightsInTwoSteps) {
   ASSERT_TRUE(LoadToonTexture());
   Model3 ball;
   AddEllipsoid(ball, {}, {4, 4, 4}, 32);
-  Place(std::move(ball), RenderMode::IndexedBuffers);
+  PlaceInMode(std::move(ball), RenderMode::IndexedBuffers);
   for (const Vector3 toLight : {Vector3{1, 0, 0}, Vector3{0, 1, 0}}) {
     SetLightPosition(toLight * 500);
     const Bitmap picture = Frame();

@@ -1,4 +1,4 @@
-// A stage for the effects: the system's own files, a camera, a light, and a device that can be reset.
+// A `RenderTest` seen in perspective, which the effects need for their depths, and lit as the player lights.
 #pragma once
 
 #include <numbers>
@@ -6,48 +6,33 @@
 #include "core/camera.h"
 #include "core/light.h"
 #include "core/scene.h"
-#include "model/model_load.h"
-#include "model/model_table.h"
-#include "model/model_update.h"
-#include "model/objects.h"
-#include "render/frame.h"
 #include "render/scene_renderer.h"
-#include "support/device_test.h"
-#include "support/writers/model_builder.h"
+#include "support/render_test.h"
 
 namespace kq::test {
 
-class EffectScene : public DeviceTest {
+class EffectScene : public RenderTest {
  protected:
   static constexpr int kSide = 256;
-  static constexpr Argb kBackground = 0xFF000060;
 
-  EffectScene() : DeviceTest({kSide, kSide}) {
-    InstallSystemFiles();
+  EffectScene() {
     LoadBlankTexture();
-    KQ.GlobalLightSwitch = true;
-    SetBackgroundColor(0, 0, 0x60);
-    SetFadeLevel(1);
     SetLightPosition({-500, 500, -500});
-    SetAmbientColor(0.15f, 0.15f, 0.15f);
-    parameters.autoDepthStencilFormat = platform::PixelFormat::D24S8;
-    ResetDevice();
+    Scene.eye = {0, 0, -15};
+    KQ.WindowWidth = KQ.WindowHeight = kSide;
+    parameters.backBufferSize = {kSide, kSide};
+    ResetInPerspective();
   }
 
-  void ResetDevice() {
-    ReleaseShaderTargets();
-    device().Reset(parameters);
+  void ResetInPerspective() {
+    ResetDevice();
     device().SetTransform(platform::Transform::Projection,
                           platform::MatrixPerspectiveFovLH(std::numbers::pi_v<float> / 4, 1, 0.1f, 65000));
-    UpdateViewMatrix();
   }
 
-  static Model3& Place(Model3 model, RenderMode mode, Vector3 position = {}) {
+  static Model3& PlaceInMode(Model3 model, RenderMode mode, Vector3 position = {}) {
     model.RenderMode = mode;
-    OBJECT& object = *ObjectGet(ObjectCreate());
-    object.modelId = AddModel3(std::move(model));
-    object.position = position;
-    return *GetModel3(object.modelId);
+    return ModelOf(Place(std::move(model), position));
   }
 
   // White, level and facing up.
@@ -56,12 +41,6 @@ class EffectScene : public DeviceTest {
     floor.groups[0].colour = kFullColour;
     AddFace(floor, {{-half, 0, half}, {half, 0, half}, {half, 0, -half}, {-half, 0, -half}});
     return floor;
-  }
-
-  platform::Bitmap Frame() {
-    UpdateModelsPerFrame();
-    RenderFrame();
-    return Picture();
   }
 
   // Some modes spend their first frame on loading.
@@ -73,7 +52,7 @@ class EffectScene : public DeviceTest {
   testing::AssertionResult LooksTheSameAfterAReset() {
     const platform::Bitmap before = SecondFrame();
     KeepPicture(before);
-    ResetDevice();
+    ResetInPerspective();
     return PicturesAgree(SecondFrame(), before);
   }
 
