@@ -162,6 +162,16 @@ void ReleaseDisplayDevice() {
   KQ.device = nullptr;
 }
 
+Result RecreateDisplayDevice() {
+  const Matrix view = KQ.device->GetTransform(Transform::View);
+  ReleaseShaderTargets();
+  ReleaseDisplayDevice();
+  if (const Result result = CreateDisplayDevice(); Failed(result)) return result;
+  KQ.device->SetTransform(Transform::View, view);
+  CreateAllRenderTargets();
+  return Result::Ok;
+}
+
 void DebugFontDestroy() { Framework.debugFont = nullptr; }
 
 void WindowSize() {

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/device_commands.h"
 #include "app/device_cursor.h"
 #include "app/display_device.h"
 #include "app/framework.h"
@@ -46,6 +47,7 @@ Result CreateWindowAndDevice() {
 }
 
 void SnapWindow() {
+  if (!Framework.windowed) return;
   platform::Rect bounds = KQ.window->GetWindowRect();
   bounds.bottom = bounds.top + SnappedWindowHeight(bounds.Width(), OsVersionCode());
   KQ.window->MoveWindow(bounds);
@@ -95,6 +97,7 @@ void HandleWindowMessage(const platform::Message& message) {
       }
       break;
     case MessageId::Close: CloseMainWindow(); break;
+    case MessageId::Command: HandleFrameworkCommand(message.param); break;
     case MessageId::SetCursor:
       if (IsAppActive() && !Framework.windowed) UpdateCursor();
       break;

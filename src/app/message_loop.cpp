@@ -25,6 +25,7 @@ constexpr float kTicksPerSecond = 60;
 // Ticks that take longer than they are worth earn ever more of themselves, until the window stops answering.
 // So those still owed after this long are dropped.
 constexpr auto kLongestCatchUp = 100ms;
+constexpr auto kAboutOneTick = 16ms;
 constexpr Vector3 kDefaultEye = {0, 0, -37.5f};
 constexpr Vector3 kDefaultLightPosition = {-500, 500, -500};
 
@@ -57,6 +58,13 @@ void RunEarnedTicks() {
   }
 }
 
+// A movie advances with every frame, so stopping the frames alone would let it race on unseen. The wait is
+// what makes the next frame worth one tick.
+void StandStill() {
+  ResetFrameClock();
+  platform::Sleep(kAboutOneTick);
+}
+
 }  // namespace
 
 void MessageLoop() {
@@ -74,6 +82,7 @@ void MessageLoop() {
 }
 
 void RunIdlePass() {
+  if (!Framework.frameMoving && !Framework.singleStep) return StandStill();
   if (Framework.deviceLost) platform::Sleep(100ms);
   RunEarnedTicks();
   ReleasePendingModel3();

@@ -6,7 +6,7 @@ namespace kq {
 // Returns when the window has been closed.
 void MessageLoop();
 
-// What the loop does when no message waits.
+// What the loop does when no message waits. While the frames are stopped it only waits for a single step.
 void RunIdlePass();
 
 // What happens 60 times a second, whatever the frame rate.

@@ -73,8 +73,13 @@ void DrawKQBModels() {
 void DrawObj2(Obj2* object) {
   if (!object || !object->visible) return;
   BuildObj2Matrices(*object);
+  // Each quad uses the blend mode up, and it is meant for the whole figure.
+  const BlendMode2D mode = Renderer.BlendMode2D;
   for (int part = 1; part < std::ssize(object->parts); ++part) {
-    if (const std::optional<int> image = object->ShownImage(part)) DrawObj2Part(*object, part, *image);
+    const std::optional<int> image = object->ShownImage(part);
+    if (!image) continue;
+    SetBlendMode2D(mode);
+    DrawObj2Part(*object, part, *image);
   }
 }
 

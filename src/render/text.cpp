@@ -20,12 +20,12 @@ constexpr int kCaptionIndentPerByte = 8;
 // A program goes on printing through all the ticks of a stall, with no frame to take the lines away.
 constexpr size_t kLongestQueue = 16384;
 
-void DrawLine(std::string_view text, Vector2 position, float size, Argb color) {
+void DrawLine(std::string_view text, platform::Point position, float size, Argb color) {
   TextState& state = Renderer.text;
   if (!state.font || state.fontSize != size) CreateTextFont(size);
   if (!state.font) return;
-  const auto toPixels = [](float units, int window, int design) {
-    return Truncate(KQ.textScaling ? std::trunc(double{units}) * window / design : units);
+  const auto toPixels = [](double units, int window, int design) {
+    return Truncate(KQ.textScaling ? units * window / design : units);
   };
   const platform::Point at = {toPixels(position.x, GetWindowWidth(), kDesignSize.width),
                               toPixels(position.y, GetWindowHeight(), kDesignSize.height)};
@@ -33,13 +33,13 @@ void DrawLine(std::string_view text, Vector2 position, float size, Argb color) {
 }
 
 void DrawCaptions(const Movie& movie) {
+  const platform::Point offset = WholeUnits(KQ.layout.MovieOffset());
   for (const MovieTrack& track : movie.tracks) {
     if (track.kind != TrackKind::Caption) continue;
     const std::string_view caption = movie.CaptionOf(track);
     const int left =
         kDesignSize.width / 2 - kCaptionIndentPerByte * static_cast<int>(platform::ShiftJisLength(caption));
-    DrawLine(caption, Vector2{static_cast<float>(left), kCaptionTop} + KQ.layout.MovieOffset(), kCaptionSize,
-             kOpaqueWhite);
+    DrawLine(caption, {left + offset.x, kCaptionTop + offset.y}, kCaptionSize, kOpaqueWhite);
   }
 }
 
@@ -72,9 +72,10 @@ void ReleaseTextFont() { Renderer.text.font = nullptr; }
 
 void DrawTextQueue() {
   std::vector<TextItem>& queue = Renderer.text.TextQueue;
-  for (const TextItem& item : queue) {
+  for (TextItem& item : queue) {
     const Vector2 position = {static_cast<float>(item.position.x), static_cast<float>(item.position.y)};
-    DrawLine(item.text.data(), position + KQ.layout.TextOffset(), item.size, item.color);
+    item.position = WholeUnits(position + KQ.layout.TextOffset());
+    DrawLine(item.text.data(), item.position, item.size, item.color);
   }
   if (KQ.layout.ShowsCaptions(KQ.Movie->loaded)) DrawCaptions(*KQ.Movie);
   if (!KQ.layout.KeepsTextQueue()) queue.clear();

@@ -136,6 +136,10 @@ TEST_F(Overlay, ABoneModelIsDrawnSkinnedInItsGroupsOrItsVerticesColours) {
   EXPECT_EQ(CountPixels(Picture(), kGreen), 80 * 50);
   model.switches.vertexColors = 1;
   EXPECT_EQ(CountPixels(Frame(), kRed), 80 * 50);
+  model.viewMode = KQBViewMode::BoneWeights;
+  model.selectedBone = 1;
+  EXPECT_TRUE(PixelIs(Frame(), {100, 75}, 0xFFC8C8C8));
+  EXPECT_TRUE(PixelIs(Picture(), {179, 75}, kRed, 4));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -39,10 +40,12 @@ class FakeDialogs : public platform::Dialogs {
     fileDialogs.push_back(desc);
     return chosenFile;
   }
+  bool RunForm(platform::Form& form) override { return fillInForm && fillInForm(form); }
   void OpenWebPage(const std::string& address) override { webPages.push_back(address); }
 
   platform::Answer answer = platform::Answer::Ok;
   std::optional<std::string> chosenFile;
+  std::function<bool(platform::Form&)> fillInForm;  // true for OK
 
   std::vector<platform::MessageBoxDesc> boxes;
   std::vector<std::string> texts;

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <cstdio>
 
+#include "platform/window/form.h"
 #include "platform/window/window.h"
 #include "platform/window/window_system.h"
 
@@ -51,6 +52,8 @@ class DesktopDialogs : public Dialogs {
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.selectedFiles().value(0).toStdString();
   }
+
+  bool RunForm(Form& form) override { return form.Dialog().exec() == QDialog::Accepted; }
 
   void OpenWebPage(const std::string& address) override {
     QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));

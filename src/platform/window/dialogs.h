@@ -1,5 +1,5 @@
-// Message boxes, the open-file dialog and the web browser. They are modal and belong to the main thread. A
-// test puts `Dialogs` of its own in the place of the desktop's.
+// Message boxes, the open-file dialog, forms and the web browser. They are modal and belong to the main
+// thread. A test puts `Dialogs` of its own in the place of the desktop's.
 #pragma once
 
 #include <optional>
@@ -7,6 +7,7 @@
 
 namespace platform {
 
+class Form;
 class Window;
 
 enum class MessageBoxStyle { Ok, YesNo, Warning, Error };
@@ -34,6 +35,8 @@ class Dialogs {
   virtual Answer MessageBox(const MessageBoxDesc& desc) = 0;
   // The absolute path of the chosen file; nothing when the user cancels.
   virtual std::optional<std::string> ChooseFile(const OpenFileDesc& desc) = 0;
+  // True when the user ends it with OK.
+  virtual bool RunForm(Form& form) = 0;
   virtual void OpenWebPage(const std::string& address) = 0;
 };
 

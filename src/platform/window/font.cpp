@@ -19,6 +19,10 @@ QStringList Families(const FontDesc& desc) {
   return {wanted, "Liberation Sans", "IPAGothic"};
 }
 
+QString ToText(char32_t character) { return QString::fromUcs4(&character, 1); }
+
+}  // namespace
+
 QFont MatchFont(const FontDesc& desc) {
   QFont font;
   font.setFamilies(Families(desc));
@@ -35,10 +39,6 @@ QFont MatchFont(const FontDesc& desc) {
   font.setPixelSize(std::max(em, 1));
   return font;
 }
-
-QString ToText(char32_t character) { return QString::fromUcs4(&character, 1); }
-
-}  // namespace
 
 struct Font::Face {
   FontDesc desc;

@@ -8,6 +8,8 @@
 
 #include "platform/system/geometry.h"
 
+class QFont;
+
 namespace platform {
 
 // The resolution by which sizes in points become pixels.
@@ -24,6 +26,9 @@ struct FontDesc {
   bool fixedPitch = false;
   bool operator==(const FontDesc&) const = default;
 };
+
+// For the rest of the platform layer.
+QFont MatchFont(const FontDesc& desc);
 
 // One character in its cell: `size` is its advance by the cell height.
 struct Glyph {

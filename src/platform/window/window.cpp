@@ -240,7 +240,7 @@ void Window::SetFullscreen(bool fullscreen) {
   if (fullscreen == frame_->isFullScreen()) return;
   const QSize before = frame_->windowHandle()->size();
   frame_->menuBar->setVisible(!fullscreen);
-  frame_->setWindowState(fullscreen ? Qt::WindowFullScreen : Qt::WindowNoState);
+  frame_->setWindowState(frame_->windowState().setFlag(Qt::WindowFullScreen, fullscreen));
   if (frame_->isVisible()) AwaitDesktop([&] { return frame_->windowHandle()->size() != before; });
   frame_->Arrange();
 }

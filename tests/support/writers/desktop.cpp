@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <thread>
 
@@ -62,6 +63,14 @@ std::vector<std::string> Desktop::Environment() const {
           "QT_QPA_PLATFORM=xcb",
           "XDG_RUNTIME_DIR=" + folder_.Path().string(),
           "LC_ALL=C.UTF-8"};
+}
+
+void Desktop::Enter() const {
+  for (const std::string& setting : Environment()) {
+    const size_t equals = setting.find('=');
+    const std::string name = setting.substr(0, equals), value = setting.substr(equals + 1);
+    name == "--unset" ? unsetenv(value.c_str()) : setenv(name.c_str(), value.c_str(), 1);
+  }
 }
 
 std::string Desktop::Run(const std::vector<std::string>& command) const {

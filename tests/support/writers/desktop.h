@@ -19,6 +19,8 @@ class Desktop {
 
   // What a program needs in its environment to appear here.
   std::vector<std::string> Environment() const;
+  // Gives that environment to this process, for good.
+  void Enter() const;
   // Runs a tool such as xdotool here, and returns what it printed.
   std::string Run(const std::vector<std::string>& command) const;
   platform::Bitmap Screenshot(const platform::Rect& area) const;
