@@ -10,6 +10,9 @@
 #include "core/log.h"
 #include "media/media_window.h"
 #include "platform/window/window.h"
+#include "render/effect_slots.h"
+#include "render/render_targets.h"
+#include "render/stencil_shadows.h"
 #include "render/text.h"
 
 namespace kq {
@@ -89,6 +92,7 @@ Result FallBackToReferenceDevice(Result error) {
 Result ResetWithPresentParameters() {
   DebugFontInvalidate();
   ReleaseTextFont();
+  ReleaseShaderTargets();
   // Only a moving camera sets the view, so one that stands still would be lost with the other states.
   const Matrix view = KQ.device->GetTransform(Transform::View);
   if (const Result result = KQ.device->Reset(Framework.presentParameters); Failed(result)) return result;
@@ -97,6 +101,13 @@ Result ResetWithPresentParameters() {
   DebugFontRestore();
   if (!Framework.frameMoving) RequestSingleStep();
   return Result::Ok;
+}
+
+void ResetAroundRenderTargets() {
+  ReleaseAllRenderTargets();
+  ResetDisplayDevice();
+  CreateAllRenderTargets();
+  MarkRenderTarget(0);
 }
 
 }  // namespace
@@ -159,6 +170,7 @@ void WindowSize() {
   KQ.WindowWidth = Framework.backBuffer.size.width;
   KQ.WindowHeight = Framework.backBuffer.size.height;
   LogPrintf("WindowSize %d×%d", KQ.WindowWidth, KQ.WindowHeight);
+  FillShadowQuad();
   FitMediaWindow();
 }
 
@@ -166,7 +178,7 @@ void V_SyncSet(bool on) {
   if (Framework.windowed) {
     Framework.presentParameters.presentInterval =
         on ? platform::PresentInterval::One : platform::PresentInterval::Immediate;
-    ResetDisplayDevice();
+    ResetAroundRenderTargets();
   }
   SetVSyncFlag(on);
 }
@@ -177,7 +189,7 @@ void SetAntialias(bool on) {
     const auto type = KQ.AntialiasOn ? platform::MultisampleType::Samples4 : platform::MultisampleType::None;
     Framework.presentParameters.multisampleType = Framework.settings.window.multisampleType = type;
     if (!KQ.AntialiasOn) Framework.presentParameters.multisampleQuality = 0;
-    ResetDisplayDevice();
+    ResetAroundRenderTargets();
   }
   LogPrintf(KQ.AntialiasOn ? "アンチエイリアス ON" : "アンチエイリアス OFF");
 }

@@ -71,6 +71,14 @@ constexpr Vector3 TransformPoint(Vector3 p, const Matrix& m) {
   return {column(0), column(1), column(2)};
 }
 
+constexpr Vector4 WithW(Vector3 v, float w) { return {v.x, v.y, v.z, w}; }
+
+// `direction` as `m` turns it, with length 1.
+inline Vector3 DirectionIn(const Matrix& m, Vector3 direction) {
+  const Vector4 turned = WithW(direction, 0) * m;
+  return platform::Normalize({turned.x, turned.y, turned.z});
+}
+
 // The uniform spline from p1 (t = 0) to p2 (t = 1). The other overloads work channel by channel.
 float CatmullRom(float p0, float p1, float p2, float p3, float t);
 Vector2 CatmullRom(Vector2 p0, Vector2 p1, Vector2 p2, Vector2 p3, float t);

@@ -8,7 +8,13 @@ find_package(ZLIB REQUIRED)
 pkg_check_modules(FFmpeg REQUIRED IMPORTED_TARGET GLOBAL libavcodec libavformat libavutil libswresample libswscale)
 pkg_check_modules(Audio REQUIRED IMPORTED_TARGET openal fluidsynth)
 
+# The shader compiler of effect files. glslang's CMake package would insist on its command-line tools.
+pkg_check_modules(Glslang REQUIRED IMPORTED_TARGET spirv glslang SPIRV-Tools)
+find_package(spirv_cross_core REQUIRED CONFIG)
+find_package(spirv_cross_glsl REQUIRED CONFIG)
+
 target_link_libraries(kq_platform PUBLIC Threads::Threads)
 target_link_libraries(kq_platform PRIVATE Qt6::Widgets OpenGL::OpenGL PkgConfig::FFmpeg PkgConfig::Audio)
+target_link_libraries(kq_platform PRIVATE glslang-default-resource-limits PkgConfig::Glslang spirv-cross-glsl)
 target_link_libraries(kq_platform PRIVATE ZLIB::ZLIB)
 target_compile_definitions(kq_platform PRIVATE QT_NO_KEYWORDS)

@@ -36,33 +36,56 @@ void ClearBackBuffer() {
   TheDevice().Clear(clear);
 }
 
-void DrawScene() {
+// Stage 1 then reads the toon ramp by the normal: its top where that points at the light, its bottom
+// opposite.
+void SetProjectedTextureMatrix() {
+  constexpr float kQuarterTurn = 1.570796f;
+  constexpr float kRampRadius = 0.49f;
+  const Vector3 light = LightParams.position;
+  const Vector3 up = light.x == 0 && light.z == 0 ? Vector3{-light.y, 0, 0} : Vector3{0, 1, 0};
+  TheDevice().SetTransform(platform::Transform::Texture1, platform::MatrixLookAtLH({}, light, up) *
+                                                              platform::MatrixRotationX(-kQuarterTurn) *
+                                                              MatrixScaling({kRampRadius, -kRampRadius, 1}) *
+                                                              MatrixTranslation({0.5f, 0.5f, 0}));
+  TheDevice().SetTextureStageState(1, &platform::TextureStage::texCoordSource,
+                                   platform::TexCoordSource::CameraSpaceNormal);
+  TheDevice().SetTextureStageState(1, &platform::TextureStage::textureTransform, true);
+}
+
+// False while the library is frozen: then not even the overlay is drawn.
+bool DrawFixedFunctionScene() {
+  if (ToonRampLoaded()) SetProjectedTextureMatrix();
+  SetDefaultRenderStates();
+  if (KQ.frozen) return false;
   DrawAnimatedObjectParts();
   DrawQueuedGroups();
   DrawBlobShadows();
   DrawPlanarShadows();
+  DrawStencilShadows();
   DrawOutlines();
   SetWorldTransform({}, {}, {1, 1, 1});
-  TheDevice().SetTexture(0, nullptr);
-  if (ToonRampLoaded()) TheDevice().SetTexture(1, nullptr);
+  return true;
 }
 
 }  // namespace
 
 void RenderFrame() {
+  const bool shaded = KQ.LibrarySettings.ShaderMode;
+  if (shaded) CreateShaderTargets();
   if (VideoPlaying()) return;
   platform::Device& device = TheDevice();
   TestObjectsOnScreen();
   BuildDrawLists();
   SetMaterialAndLight();
-  ClearBackBuffer();
+  if (!shaded) ClearBackBuffer();
   const std::optional<platform::Viewport> stage = KQ.layout.SceneViewport();
   if (stage) device.SetViewport(*stage);
 
   if (Failed(device.BeginScene())) return;
-  SetDefaultRenderStates();
-  if (!KQ.frozen) {
-    DrawScene();
+  if (shaded) KQ.frozen ? ClearBackBuffer() : RenderShaderFrame();
+  if (shaded || DrawFixedFunctionScene()) {
+    device.SetTexture(0, nullptr);
+    device.SetTexture(1, nullptr);
     if (stage) device.SetViewport({.width = GetWindowWidth(), .height = GetWindowHeight()});
     RenderOverlay();
   }

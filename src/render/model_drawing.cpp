@@ -6,6 +6,7 @@
 #include "core/scene.h"
 #include "model/model_table.h"
 #include "model/objects.h"
+#include "render/bone_effect.h"
 #include "render/face_drawing.h"
 #include "render/group_states.h"
 #include "render/scene_renderer.h"
@@ -94,7 +95,14 @@ void DrawGroups(const ModelDraw& draw) {
     case RenderMode::IndexedArrays:
       for (int group = draw.firstGroup; group < draw.endGroup; ++group) DrawFixedFunctionGroup(draw, group);
       break;
-    default: break;
+    case RenderMode::BoneEffect: DrawWithBoneEffect(draw); break;
+    case RenderMode::BumpMap:
+      GetEffectSlot(EffectId::BumpMap).reload ? InitBumpMapEffect() : DrawBumpMapped(draw.objectIndex);
+      break;
+    case RenderMode::BumpGround:
+      RequireEffect(EffectId::BumpGround);
+      Renderer.bumpGround.ready ? DrawBumpGround() : InitBumpGround();
+      break;
   }
   EndModelStates();
 }

@@ -8,9 +8,15 @@
 
 #include "core/library_state.h"
 #include "platform/graphics/device.h"
+#include "render/bump_ground.h"
+#include "render/bump_map.h"
 #include "render/curved_triangles.h"
 #include "render/draw_lists.h"
+#include "render/effect_slots.h"
 #include "render/primitives.h"
+#include "render/render_targets.h"
+#include "render/shader_pipeline.h"
+#include "render/stencil_shadows.h"
 #include "render/text.h"
 
 namespace kq {
@@ -27,6 +33,14 @@ struct SceneRenderer {
   std::vector<SceneVertex> DrawVertexScratch;
   kq::CurvedTriangleTables CurvedTriangleTables;
   TexturePtr blobShadowTexture;
+  StencilShadows stencilShadows;
+
+  std::array<EffectSlot, kEffectCount> effectSlots;
+  float BoneEffectTime = 0;
+  kq::BumpMapEffect BumpMapEffect;
+  BUMP_GROUND bumpGround;
+  ShaderPipeline shaderPipeline;
+  std::array<RenderTargetSlot, kRenderTargetSlots> renderTargets;
 
   kq::BlendMode2D BlendMode2D = BlendMode2D::Alpha;
   kq::LineBatch LineBatch;

@@ -5,6 +5,7 @@
 #include "core/scene.h"
 #include "model/model_update.h"
 #include "render/curved_triangles.h"
+#include "render/effect_slots.h"
 #include "render/frame.h"
 
 namespace kq::test {
@@ -46,6 +47,7 @@ void RenderTest::LookFromAbove() {
 }
 
 void RenderTest::ResetDevice() {
+  ReleaseShaderTargets();
   device().Reset(parameters);
   device().SetTransform(
       platform::Transform::Projection,

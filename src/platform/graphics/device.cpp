@@ -143,6 +143,8 @@ void Device::Apply(const StateBlock& block) {
   stateTouched_ = true;
 }
 
+std::string Device::CheckProgram(const ShaderProgram& program) { return backend_->CheckProgram(program); }
+
 void Device::DrawPrimitive(PrimitiveType type, size_t startVertex, size_t primitiveCount) {
   const size_t count = VertexCount(type, primitiveCount);
   if (!stream_ || (startVertex + count) * streamStride_ > stream_->ByteSize()) return;
@@ -173,7 +175,7 @@ bool Device::PrepareToDraw(size_t stride) {
       stride < state_.declaration.VertexSize()) {
     return false;
   }
-  if (backend_->HasStaleTexture() || (stateTouched_ && !backend_->Holds(state_))) SendState();
+  if (backend_->HasStaleResource() || (stateTouched_ && !backend_->Holds(state_))) SendState();
   stateTouched_ = false;
   return true;
 }

@@ -1,5 +1,5 @@
-// The graphics device: a fixed-function pipeline over OpenGL. Main thread only; for resources see
-// resources.h.
+// The graphics device: a fixed-function pipeline over OpenGL, either half of which an effect can replace
+// (effect/effect.h). Main thread only; for resources see resources.h.
 //
 // Content was made for these conventions:
 // - Left-handed, row vectors, clip depth 0..w. The origin is the top left, of render targets too, and pixel
@@ -99,6 +99,9 @@ class Device {
 
   void Apply(const StateBlock& block);
   void Capture(StateBlock& block) const { block.CopyFrom(state_); }
+
+  // What the driver has against `program`; empty when it can draw with it.
+  std::string CheckProgram(const ShaderProgram& program);
 
   const DeviceState& State() const { return state_; }
   const Matrix& GetTransform(Transform which) const { return state_.TransformOf(which); }

@@ -7,6 +7,7 @@
 
 #include "platform/graphics/formats.h"
 #include "platform/graphics/resources.h"
+#include "platform/graphics/shader_program.h"
 #include "platform/graphics/vector_math.h"
 #include "platform/graphics/vertex_format.h"
 
@@ -139,6 +140,7 @@ struct DeviceState {
       TextureStage{.colorOp = TextureOp::Modulate, .alphaOp = TextureOp::Modulate}};
   std::array<Sampler, kSamplers> samplers{};
   std::array<TexturePtr, kSamplers> textures{};
+  ShaderProgramPtr program;  // null for the fixed function alone
   VertexDeclaration declaration;
   Viewport viewport;
   TexturePtr renderTarget;  // null for the back buffer
@@ -150,6 +152,9 @@ struct DeviceState {
   std::array<bool, kLights> lightEnabled{};
 
   const Matrix& TransformOf(Transform which) const { return transforms[static_cast<int>(which)]; }
+  Matrix WorldViewProjection() const {
+    return TransformOf(Transform::World) * TransformOf(Transform::View) * TransformOf(Transform::Projection);
+  }
   bool operator==(const DeviceState&) const = default;
 };
 

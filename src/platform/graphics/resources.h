@@ -108,6 +108,17 @@ class VertexBuffer : public Resource {
   }
 };
 
+// The uniforms of shaders, laid out as those expect.
+class ConstantBuffer : public Resource {
+ public:
+  explicit ConstantBuffer(size_t byteSize) : Resource(byteSize) {}
+
+  template <class Word>
+  Locked<Word> Lock() {
+    return LockBytes<Word>(0, ByteSize());
+  }
+};
+
 // The value is the size of one index.
 enum class IndexFormat { Index16 = 2, Index32 = 4 };
 

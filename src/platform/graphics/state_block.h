@@ -35,6 +35,11 @@ class StateBlock {
         [=](auto& all) -> auto& { return all.textures[sampler]; }, texture);
   }
 
+  void SetShaderProgram(const ShaderProgramPtr& program) {
+    Record(
+        [](auto& all) -> auto& { return all.program; }, program);
+  }
+
   void CopyTo(DeviceState& state) const {
     for (const Copier& copy : copiers_) copy(values_, state);
   }

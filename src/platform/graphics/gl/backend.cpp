@@ -41,12 +41,14 @@ Backend::Backend(std::unique_ptr<Context> context) : context_(std::move(context)
   glBindVertexArray(vertexArray);
   glGenFramebuffers(1, &textureFramebuffer_);
   glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+  white_->Lock()[0] = ~Argb{0};
 }
 
 Result Backend::Reset(const PresentParameters& parameters) {
   context_->MakeCurrent();
   state_.reset();
   usedSamplers_ = 0;
+  constants_ = nullptr;
   SendWriteMasks({});
   const Result result = swapChain_.Reset(parameters);
   autoDepth_ = nullptr;
@@ -71,8 +73,14 @@ void Backend::SetState(const DeviceState& state) {
     flat ? glDisable(GL_MULTISAMPLE) : glEnable(GL_MULTISAMPLE);
   }
   BindTextures(state);
+  BindConstants(state);
   programIsStale_ = true;
   state_ = state;
+}
+
+std::string Backend::CheckProgram(const ShaderProgram& program) {
+  context_->MakeCurrent();
+  return programs_.Check(program);
 }
 
 void Backend::BindTarget(const DeviceState& state) {
@@ -98,7 +106,7 @@ void Backend::BindTextures(const DeviceState& state) {
     if (texture) usedSamplers_ = i + 1;
     if (!state_ || texture != bound_[i] || (texture && texture->NeedsUpload())) {
       glActiveTexture(GL_TEXTURE0 + i);
-      texture ? static_cast<void>(residency_.Bind(*texture)) : glBindTexture(GL_TEXTURE_2D, 0);
+      residency_.Bind(texture ? *texture : *white_);
       bound_[i] = texture;
     }
     if (!state_ || state.samplers[i] != state_->samplers[i]) {
@@ -107,6 +115,14 @@ void Backend::BindTextures(const DeviceState& state) {
       glBindSampler(i, sampler);
     }
   }
+}
+
+void Backend::BindConstants(const DeviceState& state) {
+  ConstantBuffer* constants = state.program ? state.program->constants.get() : nullptr;
+  if (constants && (constants != constants_ || constants->NeedsUpload())) {
+    glBindBufferBase(GL_UNIFORM_BUFFER, kConstantsBinding, residency_.Bind(*constants));
+  }
+  constants_ = constants;
 }
 
 void Backend::BeginDraw(size_t stride) {

@@ -24,14 +24,15 @@ class Backend {
   const DepthSurfacePtr& AutoDepthSurface() const { return autoDepth_; }
 
   bool Holds(const DeviceState& state) const { return state_ && *state_ == state; }
-  // Whether a bound texture was written to since `SetState`.
-  bool HasStaleTexture() const {
+  // Whether a bound texture or the bound constants were written to since `SetState`.
+  bool HasStaleResource() const {
     for (int i = 0; i < usedSamplers_; ++i) {
       if (bound_[i] && bound_[i]->NeedsUpload()) return true;
     }
-    return false;
+    return constants_ && constants_->NeedsUpload();
   }
   void SetState(const DeviceState& state);
+  std::string CheckProgram(const ShaderProgram& program);
 
   // These four and `Clear` need a state.
   void Draw(PrimitiveType type, VertexBuffer& vertices, size_t stride, size_t first, size_t count);
@@ -51,6 +52,7 @@ class Backend {
  private:
   void BindTarget(const DeviceState& state);
   void BindTextures(const DeviceState& state);
+  void BindConstants(const DeviceState& state);
   void BeginDraw(size_t stride);
   void RestoreTarget();
 
@@ -63,10 +65,12 @@ class Backend {
   unsigned textureFramebuffer_ = 0;
   std::map<Sampler, unsigned> samplers_;
   DepthSurfacePtr autoDepth_;
+  TexturePtr white_ = Texture::Create({.size = {1, 1}});  // what a shader reads at a stage without a texture
 
   std::optional<DeviceState> state_;
   unsigned framebuffer_ = 0;
   std::array<Texture*, kSamplers> bound_{};  // kept alive by `state_`
+  ConstantBuffer* constants_ = nullptr;      // likewise
   int usedSamplers_ = 0;
   bool programIsStale_ = true;
   uint64_t drawCalls_ = 0;

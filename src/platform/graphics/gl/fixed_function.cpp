@@ -21,6 +21,9 @@ layout(std140) uniform Fixed {
 )";
 
 // The picture is drawn upside down, so that the first row of a render target is its top.
+constexpr char kPlaceVertex[] =
+    "gl_Position = vec4(vec2(clip.x, -clip.y) + pixelShift * clip.w, 2.0 * clip.z - clip.w, clip.w)";
+
 constexpr char kVertexShader[] = R"(
 layout(location = 0) in vec4 aPosition;
 layout(location = 3) in vec3 aNormal;
@@ -33,7 +36,7 @@ out vec4 vTexCoord0, vTexCoord1;
 void main() {
   vec4 clip = PRETRANSFORMED ? toClip * vec4(aPosition.xyz, 1.0) / (aPosition.w > 0.0 ? aPosition.w : 1.0)
                              : toClip * aPosition;
-  gl_Position = vec4(vec2(clip.x, -clip.y) + pixelShift * clip.w, 2.0 * clip.z - clip.w, clip.w);
+  PLACE_VERTEX(clip);
 
   vec3 normal = HAS_NORMAL ? mat3(normalMatrix) * aNormal : vec3(0.0);
   vec4 diffuse = HAS_DIFFUSE ? aDiffuse : LIT ? materialDiffuse : vec4(1.0);
@@ -79,8 +82,7 @@ void main() {
   texel = TEXEL1;
   color = STAGE1;
   if (SPECULAR) color.rgb = min(color.rgb + vColor1.rgb, 1.0);
-  float alpha = floor(color.a * 255.0 + 0.5);
-  if (!(ALPHA_PASSES)) discard;
+  TEST_ALPHA(color.a);
 }
 )";
 
@@ -89,12 +91,6 @@ std::string Define(const std::string& name, const std::string& value) {
 }
 
 std::string DefineFlag(const std::string& name, bool value) { return Define(name, value ? "true" : "false"); }
-
-std::string Preamble(const ShaderKey& key) {
-  return "#version 330 core\n" + Define("STAGES", std::to_string(kTextureStages)) +
-         Define("LIGHTS", std::to_string(kLights)) + Define("SHADING", key.flat ? "flat" : "smooth") +
-         DefineFlag("SPECULAR", key.specular) + kUniformBlock;
-}
 
 std::string TexCoordExpression(const TextureStage& stage, const std::string& index) {
   const std::string source =
@@ -162,17 +158,27 @@ ShaderKey ShaderKey::Of(const DeviceState& state) {
                 .lit = state.render.lighting && !vertex.IsPretransformed(),
                 .specular = state.render.specularEnable,
                 .flat = state.render.shadeMode == ShadeMode::Flat};
+  if (state.program && state.program->vertex) key.lit = false;
   if (key.lit) key.lightCount = static_cast<int>(std::ranges::count(state.lightEnabled, true));
   if (state.render.alphaTestEnable) key.alphaTest = state.render.alphaFunc;
+  const bool shaded = state.program && state.program->pixel;
   for (int i = 0; i < kTextureStages && state.stages[i].colorOp != TextureOp::Disable; ++i) {
     key.stages[i] = state.stages[i];
-    key.textured[i] = state.textures[i] && state.textures[i] != state.renderTarget;
+    key.textured[i] = !shaded && state.textures[i] && state.textures[i] != state.renderTarget;
   }
   return key;
 }
 
+std::string ShaderPreamble(const ShaderKey& key) {
+  return "#version 330 core\n" + Define("STAGES", std::to_string(kTextureStages)) +
+         Define("LIGHTS", std::to_string(kLights)) + Define("SHADING", key.flat ? "flat" : "smooth") +
+         DefineFlag("SPECULAR", key.specular) + Define("PLACE_VERTEX(clip)", kPlaceVertex) +
+         Define("ALPHA_PASSES(alpha)", AlphaTestExpression(key.alphaTest)) +
+         Define("TEST_ALPHA(a)", "if (!(ALPHA_PASSES(floor(a * 255.0 + 0.5)))) discard") + kUniformBlock;
+}
+
 std::string FixedVertexShader(const ShaderKey& key) {
-  std::string text = Preamble(key) + DefineFlag("PRETRANSFORMED", key.pretransformed) +
+  std::string text = ShaderPreamble(key) + DefineFlag("PRETRANSFORMED", key.pretransformed) +
                      DefineFlag("HAS_NORMAL", key.hasNormal) + DefineFlag("HAS_DIFFUSE", key.hasDiffuse) +
                      DefineFlag("HAS_SPECULAR", key.hasSpecular) + DefineFlag("LIT", key.lit) +
                      Define("LIGHT_COUNT", std::to_string(key.lightCount));
@@ -184,7 +190,7 @@ std::string FixedVertexShader(const ShaderKey& key) {
 }
 
 std::string FixedPixelShader(const ShaderKey& key) {
-  std::string text = Preamble(key) + Define("ALPHA_PASSES", AlphaTestExpression(key.alphaTest));
+  std::string text = ShaderPreamble(key);
   for (int i = 0; i < kTextureStages; ++i) {
     const std::string index = std::to_string(i);
     const TextureStage& stage = key.stages[i];

@@ -30,6 +30,9 @@ struct ShaderKey {
   auto operator<=>(const ShaderKey&) const = default;
 };
 
+// What every shader starts with: the version, the block `Fixed`, SHADING to qualify colours with,
+// PLACE_VERTEX(clip) to set the position by the device's conventions, and TEST_ALPHA(alpha).
+std::string ShaderPreamble(const ShaderKey& key);
 std::string FixedVertexShader(const ShaderKey& key);
 std::string FixedPixelShader(const ShaderKey& key);
 

@@ -1,4 +1,4 @@
-// The shader programs of one context, made on first use and kept.
+// The shader programs of one context, made on first use and kept for as long as they can be asked for.
 #pragma once
 
 #include <map>
@@ -9,16 +9,26 @@
 
 namespace platform::gl {
 
+// Where the constants of a `ShaderProgram` are to be bound.
+inline constexpr unsigned kConstantsBinding = 1;
+
 class Programs {
  public:
   explicit Programs(Residency& residency);
 
   // Binds the program that draws as `state` says, with its uniforms.
   void Use(const DeviceState& state);
+  // Links `shaders` on trial and gives the driver's complaint, if it has one.
+  std::string Check(const ShaderProgram& shaders);
 
  private:
+  using Variants = std::map<ShaderKey, Name>;
+
+  Variants& VariantsOf(const ShaderProgramPtr& shaders);
+
   Residency& residency_;
-  std::map<ShaderKey, Name> programs_;
+  Variants fixed_;
+  std::map<std::weak_ptr<const ShaderProgram>, Variants, std::owner_less<>> programmable_;
   unsigned current_ = 0;
   Name uniformBuffer_;
   std::optional<FixedUniforms> uniforms_;

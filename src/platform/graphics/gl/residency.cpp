@@ -58,6 +58,8 @@ unsigned Residency::Bind(VertexBuffer& buffer) { return BindBuffer(buffer, GL_AR
 
 unsigned Residency::Bind(IndexBuffer& buffer) { return BindBuffer(buffer, GL_ELEMENT_ARRAY_BUFFER); }
 
+unsigned Residency::Bind(ConstantBuffer& buffer) { return BindBuffer(buffer, GL_UNIFORM_BUFFER); }
+
 unsigned Residency::BindBuffer(Resource& buffer, unsigned target) {
   const bool adopted = Adopt(buffer, ObjectKind::Buffer);
   glBindBuffer(target, buffer.name_.Id());

@@ -14,6 +14,7 @@ class Residency {
   unsigned Bind(Texture& texture);
   unsigned Bind(VertexBuffer& buffer);
   unsigned Bind(IndexBuffer& buffer);
+  unsigned Bind(ConstantBuffer& buffer);
   unsigned Bind(DepthSurface& surface);
 
   Name Make(ObjectKind kind) const { return {kind, graveyard_}; }
