@@ -78,6 +78,18 @@ TEST(XMesh, FramesMoveTheirMeshesInnermostFirst) {
   EXPECT_THAT(mesh.vertices.at(4).position, IsAt(1, 0, 0));
 }
 
+TEST(XMesh, AMirroredMeshFacesAsItsNormalsDo) {
+  const auto mirrored = [](const std::string& normals) {
+    return LoadText("Frame { FrameTransformMatrix { 1,0,0,0, 0,0,1,0, 0,1,0,0, 0,0,0,1;; } Mesh {" +
+                    kTriangle + normals + "} }")
+        .value()
+        .indexes;
+  };
+  EXPECT_THAT(mirrored("MeshNormals { 1; 0;0;1;; 1; 3;0,0,0;; }"), ElementsAre(0, 2, 1));
+  EXPECT_THAT(mirrored("MeshNormals { 1; 0;0;-1;; 1; 3;0,0,0;; }"), ElementsAre(0, 1, 2));
+  EXPECT_THAT(mirrored(""), ElementsAre(0, 1, 2));
+}
+
 TEST(XMesh, AVertexIsRepeatedForEachFurtherNormal) {
   const XMesh mesh = LoadText(R"(Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 3; 3;0,1,2;, 3;0,1,2;, 3;2,1,0;;
     MeshNormals { 3; 0;0;1;, 0;0;1;, 0;0;-1;; 3; 3;0,0,0;, 3;1,2,1;, 3;0,2,0;; } })")

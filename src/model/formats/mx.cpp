@@ -12,7 +12,7 @@ namespace {
 constexpr int kFaceBytes = 168;
 constexpr int kNameBytes = 16;
 
-// The header is four of these, of which the first describes nothing.
+// The header is four lengths, each followed by a word that is not used. The first is that of no block.
 size_t ReadBlockLength(ByteReader& in) {
   const int32_t length = in.Int32();
   in.Skip(sizeof(int32_t));
