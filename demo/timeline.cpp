@@ -37,16 +37,11 @@ MovieTrack Cat() {
   const auto key = [](int frame, CatMotion motion, float turn) {
     return MovieKey{.frame = frame, .value = motion, .rotation = {turn, 0, 0}};
   };
-  // Keys are doubled where the turning must rest. The second jump spins the cat once round, and the pair of
-  // keys behind it takes that turn back between two frames.
-  constexpr int kSpin = kFirstJump + 2 * kBeat, kLanding = kFirstJump + kBar;
-  return Figure(
-      TrackKind::Model, WriteCat(),
-      {key(0, kWave, 10), key(2 * kBar, kDance, 20), key(3 * kBar, kDance, 35), key(4 * kBar, kDance, 15),
-       key(kFirstJump, kJump, 5), key(kSpin + 12, kJump, 5), key(kSpin + 13, kJump, 5),
-       key(kLanding - 8, kJump, 375), key(kLanding - 7, kJump, 375), key(kLanding - 6, kJump, 15),
-       key(kLanding, kDance, 15), key(8 * kBar, kWave, 20), key(kBars * kBar, kWave, 10)},
-      ShadowKind::Planar);
+  return Figure(TrackKind::Model, WriteCat(),
+                {key(0, kWave, 10), key(2 * kBar, kDance, 20), key(3 * kBar, kDance, 32),
+                 key(4 * kBar, kDance, 15), key(kFirstJump, kJump, 0), key(kFirstJump + kBar, kDance, 15),
+                 key(8 * kBar, kWave, 18), key(kBars * kBar, kWave, 10)},
+                ShadowKind::Planar);
 }
 
 // A picture that stands still, and is gone from its last key on.
