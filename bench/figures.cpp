@@ -10,14 +10,11 @@
 #include "platform/window/window_system.h"
 
 namespace kq::bench {
-namespace {
 
 double Median(std::vector<double> values) {
   std::ranges::sort(values);
   return values[values.size() / 2];
 }
-
-}  // namespace
 
 double Seconds(const Work& work) {
   const auto start = std::chrono::steady_clock::now();

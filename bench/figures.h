@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@ namespace kq::bench {
 using Work = std::function<void()>;
 
 double Seconds(const Work& work);
+double Median(std::vector<double> values);
 
 // Times the two in turns and reports the ratio of their medians, which is to be at most `limit`.
 void ReportRatio(benchmark::State& state, double limit, const Work& subject, const Work& reference,

@@ -71,6 +71,9 @@ bool ApplyDisplacementMap(const Model3& model, Model3RenderData& data) {
   Model3& copy = data.DisplacedModel->copy;
   CopyModel3(model, copy);
   for (int pass = 0; pass < model.subdivisionPasses; ++pass) {
+    if (SubdivideQuads(copy)) continue;
+    // Each pass leaves every corner with entries of its own; merging them may make the room.
+    WeldModel3(copy);
     if (!SubdivideQuads(copy)) break;
   }
   WeldModel3(copy);

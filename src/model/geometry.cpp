@@ -106,6 +106,17 @@ void BuildModel3Normals(Model3& model) {
   if (KQ.layout.LayoutMode || model.RenderMode == RenderMode::Displaced) AdoptSmoothNormals(model);
 }
 
+void SupplyMissingNormals(Model3& model) {
+  BuildSmoothNormals(model, model.positions);
+  model.normals.resize(model.positions.size());
+  for (size_t i = 0; i < model.normals.size(); ++i) {
+    if (model.normals[i] == Vector3{}) model.normals[i] = model.skinnedNormals[i];
+  }
+  for (Model3Face& face : model.faces) {
+    for (FaceCorner& corner : face.Corners()) corner.normal = corner.position;
+  }
+}
+
 bool DeleteModel3Face(Model3& model, int face) {
   if (!HasIndex(model.faces, face)) return false;
   model.faces.erase(model.faces.begin() + face);

@@ -18,6 +18,9 @@ void MeasureBounds(Model3& model);
 void BuildSmoothNormals(Model3& model, std::span<const Vector3> positions);
 // The same at rest. In render mode 8 and in layout mode they also replace the model's own normals.
 void BuildModel3Normals(Model3& model);
+// For a model whose normals, if it has any, go by position: where one is missing or zero, the smooth normal
+// takes its place.
+void SupplyMissingNormals(Model3& model);
 
 // False for a face that does not exist.
 bool DeleteModel3Face(Model3& model, int face);

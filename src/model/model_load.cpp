@@ -10,6 +10,7 @@
 #include "media/sound.h"
 #include "model/formats/kqp.h"
 #include "model/geometry.h"
+#include "model/importers.h"
 #include "model/model_table.h"
 #include "model/motions.h"
 #include "model/sanitize.h"
@@ -46,7 +47,8 @@ struct ModelFormat {
 };
 
 constexpr ModelFormat kModelFormats[] = {
-    {"kqp", LoadKqp},
+    {"dxf", ImportDxf}, {"lwo", ImportLwo}, {"mqo", ImportMqo}, {"mx", ImportMx},
+    {"rok", ImportRok}, {"x", ImportXMesh}, {"kqp", LoadKqp},
 };
 
 bool HasBumpMap(const Model3Group& group) { return group.BumpSwitch && group.BumpTexture > 0; }

@@ -12,6 +12,8 @@ pkg_check_modules(Audio REQUIRED IMPORTED_TARGET openal fluidsynth)
 pkg_check_modules(Glslang REQUIRED IMPORTED_TARGET spirv glslang SPIRV-Tools)
 find_package(spirv_cross_core REQUIRED CONFIG)
 find_package(spirv_cross_glsl REQUIRED CONFIG)
+# glslang is built without the type information that this check refers to.
+set_source_files_properties(platform/graphics/effect/shader_compiler.cpp PROPERTIES COMPILE_OPTIONS -fno-sanitize=vptr)
 
 target_link_libraries(kq_platform PUBLIC Threads::Threads)
 target_link_libraries(kq_platform PRIVATE Qt6::Widgets OpenGL::OpenGL PkgConfig::FFmpeg PkgConfig::Audio)

@@ -129,6 +129,12 @@ TEST_F(Displacement, WrapsCoordinatesAndSkipsThoseThatAreNoNumbers) {
               ElementsAre(IsAt(-1, 1, -10), IsAt(1, 1, -130), IsAt(1, -1, 0), IsAt(-1, -1, 0)));
 }
 
+TEST_F(Displacement, MakesAPassThatFitsOnlyOnceItsCornersAreMerged) {
+  AddGrid(source, {}, {15, 15}, 14, 16);
+  source.subdivisionPasses = 4;
+  EXPECT_EQ(Displaced().faces.size(), 57600);
+}
+
 TEST_F(Displacement, StopsSubdividingAtTheCapacity) {
   source.subdivisionPasses = 32767;
   EXPECT_THAT(Displaced().faces, SizeIs(16384));

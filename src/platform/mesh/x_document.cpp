@@ -1,6 +1,7 @@
 #include "platform/mesh/x_document.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/system/text_encoding.h"

@@ -54,6 +54,23 @@ void Transform(std::vector<XVertex>& vertices, const Matrix& world) {
   }
 }
 
+bool Mirrors(const Matrix& world) {
+  const auto axis = [&](int row) { return Vector3{world.m[row][0], world.m[row][1], world.m[row][2]}; };
+  return Dot(Cross(axis(0), axis(1)), axis(2)) < 0;
+}
+
+// A mirror turns a mesh inside out. Some exporters wind their faces to allow for that and some do not, so the
+// normals decide, for the mesh as a whole.
+void WindTowardsNormals(std::span<uint32_t> indexes, const std::vector<XVertex>& vertices) {
+  float agreement = 0;
+  for (size_t i = 0; i < indexes.size(); i += 3) {
+    const XVertex &a = vertices[indexes[i]], &b = vertices[indexes[i + 1]], &c = vertices[indexes[i + 2]];
+    agreement += Dot(Cross(b.position - a.position, c.position - b.position), a.normal + b.normal + c.normal);
+  }
+  if (agreement >= 0) return;
+  for (size_t i = 0; i < indexes.size(); i += 3) std::swap(indexes[i + 1], indexes[i + 2]);
+}
+
 // Gathers the placed meshes of a document into one.
 class Collapser {
  public:
@@ -113,8 +130,10 @@ class Collapser {
     std::vector<XVertex> vertices = object.vertices;
     const std::vector<uint32_t> corners = AttachNormals(object, vertices);
     Transform(vertices, world);
+    const size_t firstIndex = result_.indexes.size();
     AppendTriangles(object, corners);
     result_.vertices.insert(result_.vertices.end(), vertices.begin(), vertices.end());
+    if (Mirrors(world)) WindTowardsNormals(std::span(result_.indexes).subspan(firstIndex), result_.vertices);
     return true;
   }
 

@@ -1,20 +1,13 @@
 #include "support/writers/model_builder.h"
 
 #include <cmath>
-#include <functional>
 
 #include "core/fan.h"
 
 namespace kq::test {
 namespace {
 
-struct Vertex {
-  Vector3 position;
-  Vector3 normal;
-  VertexSkin skin;
-};
-
-FaceCorner AddVertex(Model3& model, const Vertex& vertex, Vector2 uv, Color colour) {
+FaceCorner AddVertex(Model3& model, const SheetVertex& vertex, Vector2 uv, Color colour) {
   const auto append = [](auto& list, auto entry) {
     list.push_back(entry);
     return static_cast<int>(list.size()) - 1;
@@ -30,9 +23,15 @@ void AppendFace(Model3& model, const Model3Face& face) {
   model.faces.push_back(face);
 }
 
-// Seen from the front, u runs to the right and v down.
+}  // namespace
+
+Vector2 OnCircle(float turns) {
+  const float angle = ToRadians(360 * (turns - std::floor(turns)));
+  return {std::cos(angle), std::sin(angle)};
+}
+
 void AddSheet(Model3& model, int columns, int rows, const Surface& surface,
-              const std::function<Vertex(Vector2 uv)>& vertexAt) {
+              const std::function<SheetVertex(Vector2 uv)>& vertexAt) {
   std::vector<FaceCorner> corners;
   for (int row = 0; row <= rows; ++row) {
     for (int column = 0; column <= columns; ++column) {
@@ -49,14 +48,6 @@ void AddSheet(Model3& model, int columns, int rows, const Surface& surface,
   }
 }
 
-// Exactly the same at 0 and at 1, so that a seam closes.
-Vector2 OnCircle(float turns) {
-  const float angle = ToRadians(360 * (turns - std::floor(turns)));
-  return {std::cos(angle), std::sin(angle)};
-}
-
-}  // namespace
-
 void AddFace(Model3& model, std::initializer_list<Vector3> corners, const Surface& surface) {
   constexpr Vector2 kUvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   const Vector3* p = corners.begin();
@@ -70,7 +61,7 @@ void AddFace(Model3& model, std::initializer_list<Vector3> corners, const Surfac
 
 void AddGrid(Model3& model, Vector3 centre, Vector2 size, int columns, int rows, const Surface& surface) {
   AddSheet(model, columns, rows, surface, [&](Vector2 uv) {
-    return Vertex{
+    return SheetVertex{
         centre + Vector3{(uv.x - 0.5f) * size.x, (0.5f - uv.y) * size.y, 0}, {0, 0, -1}, surface.skin};
   });
 }
@@ -93,8 +84,8 @@ void AddEllipsoid(Model3& model, Vector3 centre, Vector3 radii, int segments, co
   AddSheet(model, segments, segments / 2, surface, [&](Vector2 uv) {
     const Vector2 around = OnCircle(uv.x), down = OnCircle(kPinhole + uv.y * (0.5f - 2 * kPinhole));
     const Vector3 v = {around.x * down.y, down.x, around.y * down.y};
-    return Vertex{centre + Vector3{v.x * radii.x, v.y * radii.y, v.z * radii.z},
-                  Vec3Normalize({v.x / radii.x, v.y / radii.y, v.z / radii.z}), surface.skin};
+    return SheetVertex{centre + Vector3{v.x * radii.x, v.y * radii.y, v.z * radii.z},
+                       Vec3Normalize({v.x / radii.x, v.y / radii.y, v.z / radii.z}), surface.skin};
   });
 }
 
@@ -107,7 +98,7 @@ void AddLimb(Model3& model, Vector3 from, Vector3 to, float radius, uint8_t endB
     const Vector2 around = OnCircle(uv.x);
     const Vector3 out = side * around.x + Cross(along, side) * around.y;
     const VertexSkin blend = {.bone0 = surface.skin.bone0, .bone1 = endBone, .weight = 1 - uv.y};
-    return Vertex{from + (to - from) * uv.y + out * radius, out, uv.y < 1 ? blend : BoundTo(endBone)};
+    return SheetVertex{from + (to - from) * uv.y + out * radius, out, uv.y < 1 ? blend : BoundTo(endBone)};
   });
 }
 

@@ -3,6 +3,7 @@
 // default camera.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -19,6 +20,18 @@ struct Surface {
 
 constexpr VertexSkin BoundTo(uint8_t bone) { return {.bone0 = bone, .weight = 1}; }
 
+struct SheetVertex {
+  Vector3 position;
+  Vector3 normal;
+  VertexSkin skin;
+};
+
+// A point of the unit circle; exactly the same at 0 and at 1, so that a seam closes.
+Vector2 OnCircle(float turns);
+
+// Any surface, as quads that share their vertices. Seen from the front, u runs to the right and v down.
+void AddSheet(Model3& model, int columns, int rows, const Surface& surface,
+              const std::function<SheetVertex(Vector2 uv)>& vertexAt);
 // A point, a line, a triangle or a quad with vertices of its own; uvs run (0, 0), (1, 0), (1, 1), (0, 1).
 void AddFace(Model3& model, std::initializer_list<Vector3> corners, const Surface& surface = {});
 // Quads in the plane z = centre.z that share their vertices, with one picture across them all.

@@ -11,6 +11,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// It may quote the file, and must fit into a message box.
+constexpr size_t kLongestErrorText = 1000;
+
 // Goes by where the file really is, so that neither ".." nor a link leads out of `folder`.
 std::optional<std::vector<uint8_t>> ReadInside(const fs::path& folder, const std::string& name) {
   const std::optional<std::string> found = ResolveFile(folder.string() + "/" + name);
@@ -37,7 +40,7 @@ LoadedEffect CreateEffectFromFile(Device& device, std::string_view name) {
         *bytes, file, [&](const std::string& included) { return ReadInside(path.parent_path(), included); });
     return {std::make_unique<Effect>(source, fx::CompileShaders(source), device)};
   } catch (const fx::EffectError& error) {
-    const std::string text = error.what();
+    const std::string text = std::string(error.what()).substr(0, kLongestErrorText);
     return {.error = text.find(file) == text.npos ? file + ": " + text : text};
   }
 }

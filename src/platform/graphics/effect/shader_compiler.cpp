@@ -14,7 +14,6 @@
 namespace platform::fx {
 namespace {
 
-constexpr size_t kLongestErrorText = 1000;
 // The driver compiles in the player's own process, so it is given only so much.
 constexpr size_t kLargestShader = size_t{96} << 10;
 
@@ -65,7 +64,7 @@ CompiledEffect CompileHere(const EffectSource& source) try {
   return effect;
 } catch (const std::exception& error) {
   const std::string text = error.what();
-  return {.error = text.empty() ? "the shaders do not compile" : text.substr(0, kLongestErrorText)};
+  return {.error = text.empty() ? "the shaders do not compile" : text};
 }
 
 bool GoesWith(const CompiledEffect& effect, const EffectSource& source) {

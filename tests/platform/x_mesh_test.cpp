@@ -1,0 +1,134 @@
+#include "platform/mesh/x_mesh.h"
+
+#include "support/model_matchers.h"
+#include "support/writers/model_builder.h"
+#include "support/writers/x_writer.h"
+
+namespace kq::test {
+namespace {
+
+using platform::LoadXMesh;
+using platform::XMaterial;
+using platform::XMesh;
+using testing::ElementsAre;
+using testing::SizeIs;
+
+const std::string kTriangle = "3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;";
+
+std::optional<XMesh> LoadText(const std::string& body, XForm form = {}) {
+  return LoadXMesh(WrapXBody(ByteWriter().Text(body).bytes, form));
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string result;
+  for (int i = 0; i < times; ++i) result += text;
+  return result;
+}
+
+TEST(XMesh, AllEightFormsGiveTheSameMesh) {
+  Model3 model = GridModel(40, 40);  // several compressed blocks long
+  model.groups[0].texture = AddTexture(model, "表\\ソ.bmp");
+  model.VertexColourSwitch = true;
+  const XMesh expected = LoadXMesh(WriteX(model)).value();
+  EXPECT_THAT(expected.vertices, SizeIs(41 * 41));
+  EXPECT_THAT(expected.indexes, SizeIs(40 * 40 * 6));
+  EXPECT_EQ(expected.materials.at(0).textureFile, "表\\ソ.bmp");
+  for (int bits = 1; bits < 8; ++bits) {
+    EXPECT_TRUE(LoadXMesh(WriteX(model, {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0})) == expected)
+        << bits;
+  }
+}
+
+TEST(XMesh, ReadsLooseTextAndPassesOverWhatItDoesNotKnow) {
+  // The second bytes of 本 and マ are braces.
+  const XMesh mesh = LoadText(R"(
+    template Mesh { <3D82AB44-62DA-11cf-AB39-0020AF71E433> DWORD n; array Vector v[n]; [...] }
+    Header { 1; 0; 1; }  // a comment {
+    # another }
+    Mesh 1本マ{ 5;; 0,0,0  +1.5e1;0;0;,, 1 1 0; -1.#IND00;2;0// stuck on
+      .5;3;0;; 2; 5;0,1,2,3,4;, 2;0,1;;
+      SkinWeights { "bone}"; 1; 0; Nested { 1.0; } }
+      MeshTextureCoords { 2; 0.25;0.5;, 1;1;; }
+      MeshVertexColors { 2; 1; 1.0;0.5;0.0;1.0;;, 9; 1;1;1;1;; }
+    }
+    AnimationSet { Animation { { 1本マ } } })")
+                         .value();
+  EXPECT_THAT(mesh.indexes, ElementsAre(0, 1, 2, 0, 2, 3, 0, 3, 4));
+  EXPECT_THAT(mesh.faceMaterials, ElementsAre(0, 0, 0));
+  EXPECT_THAT(mesh.materials, SizeIs(0));
+  ASSERT_THAT(mesh.vertices, SizeIs(5));
+  EXPECT_EQ(mesh.vertices[0], (platform::XVertex{.uv = {0.25f, 0.5f}}));
+  EXPECT_EQ(mesh.vertices[1],
+            (platform::XVertex{.position = {15, 0, 0}, .diffuse = 0xFFFF8000, .uv = {1, 1}}));
+  EXPECT_THAT(mesh.vertices[3].position, IsAt(0, 2, 0));
+}
+
+TEST(XMesh, FramesMoveTheirMeshesInnermostFirst) {
+  const XMesh mesh = LoadText("Mesh Shared {" + kTriangle + R"( MeshNormals { 1; 1;1;0;; 1; 3;0,0,0;; } }
+    Frame Outer {
+      Frame Inner { { Shared } FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 5,0,0,1;; } }
+      FrameTransformMatrix { 2,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,7,1;; }
+    }
+    Frame { Mesh {)" + kTriangle +
+                              "} }")
+                         .value();
+  EXPECT_THAT(mesh.indexes, ElementsAre(0, 1, 2, 3, 4, 5));
+  EXPECT_THAT(mesh.vertices.at(1).position, IsAt(12, 0, 7));
+  EXPECT_THAT(mesh.vertices.at(1).normal, IsAt(platform::Normalize({1, 2, 0})));
+  EXPECT_THAT(mesh.vertices.at(4).position, IsAt(1, 0, 0));
+}
+
+TEST(XMesh, AMirroredMeshFacesAsItsNormalsDo) {
+  const auto mirrored = [](const std::string& normals) {
+    return LoadText("Frame { FrameTransformMatrix { 1,0,0,0, 0,0,1,0, 0,1,0,0, 0,0,0,1;; } Mesh {" +
+                    kTriangle + normals + "} }")
+        .value()
+        .indexes;
+  };
+  EXPECT_THAT(mirrored("MeshNormals { 1; 0;0;1;; 1; 3;0,0,0;; }"), ElementsAre(0, 2, 1));
+  EXPECT_THAT(mirrored("MeshNormals { 1; 0;0;-1;; 1; 3;0,0,0;; }"), ElementsAre(0, 1, 2));
+  EXPECT_THAT(mirrored(""), ElementsAre(0, 1, 2));
+}
+
+TEST(XMesh, AVertexIsRepeatedForEachFurtherNormal) {
+  const XMesh mesh = LoadText(R"(Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 3; 3;0,1,2;, 3;0,1,2;, 3;2,1,0;;
+    MeshNormals { 3; 0;0;1;, 0;0;1;, 0;0;-1;; 3; 3;0,0,0;, 3;1,2,1;, 3;0,2,0;; } })")
+                         .value();
+  EXPECT_THAT(mesh.indexes, ElementsAre(0, 1, 2, 0, 3, 2, 2, 3, 0));
+  EXPECT_EQ(mesh.vertices.at(3), (platform::XVertex{{1, 0, 0}, {0, 0, -1}}));
+}
+
+TEST(XMesh, MaterialsComeInlineAndByReference) {
+  const XMesh mesh = LoadText(R"(Material 赤 { 1;0;0;1;; 5; 0;0;0;; 0;0;0;; TextureFileName { "a.png"; } }
+    Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 3; 3;0,1,2;, 3;0,1,2;, 3;0,1,2;;
+      MeshMaterialList { 2; 2; 0, 1;; Material { 0;1;0;0.5;; 5; 0;0;0;; 0;0;0;; } {赤} } }
+    Mesh {)" + kTriangle + "MeshMaterialList { 1; 1; 7; { 赤 } } } Mesh {" +
+                              kTriangle + "}")
+                         .value();
+  EXPECT_THAT(mesh.materials,
+              ElementsAre(XMaterial{{0, 1, 0, 0.5f}}, XMaterial{{1, 0, 0, 1}, "a.png"}, XMaterial{}));
+  EXPECT_THAT(mesh.faceMaterials, ElementsAre(0, 1, 1, 1, 2));
+}
+
+TEST(XMesh, RefusesDamageDeepNestingAndBombs) {
+  const std::string mesh = "Mesh M {" + kTriangle + "}";
+  const std::string large = "Mesh M { 3; 0 0 0 1 0 0 0 1 0; 1; 90000;" + Repeated("0,1,2,", 30000) + "}";
+  ASSERT_TRUE(LoadText(large + Repeated("Frame {", 200) + "{M}" + Repeated("}", 200)));
+  for (const std::string& body : {
+           std::string(),
+           "Mesh {" + kTriangle,
+           std::string("Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,3;; }"),
+           std::string("Mesh { 4000000000; 0;0;0;; }"),
+           std::string("Mesh { -1; }"),
+           Repeated("Frame {", 100000) + mesh + Repeated("}", 100000),
+           large + Repeated("Frame { {M} }", 10000),
+       }) {
+    EXPECT_FALSE(LoadText(body)) << body.substr(0, 60);
+  }
+  FileBytes padded = ByteWriter().Text(mesh).bytes;
+  padded.resize(65 << 20, ' ');
+  EXPECT_FALSE(LoadXMesh(WrapXBody(padded, {.compressed = true})));
+}
+
+}  // namespace
+}  // namespace kq::test
