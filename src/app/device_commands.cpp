@@ -87,6 +87,8 @@ Result ToggleWindowedMode() {
 
 Result ChangeDevice() {
   if (!Framework.windowed && Failed(ToggleWindowedMode())) return Result::Fail;
+  // A reset leaves the window black, and messages wait while the dialog is up.
+  platform::SendMessage({platform::MessageId::Paint});
   const std::optional<DeviceSettings> chosen =
       ShowDeviceSettingsDialog(KQ.window.get(), Framework.enumeration, Framework.settings);
   if (!chosen) return Result::Ok;

@@ -22,16 +22,18 @@ namespace {
 using platform::Bitmap;
 using platform::Rect;
 
+constexpr Argb kGrey = 0xFF808080;
 constexpr Rect kScreen = {0, 0, 1600, 900};
 
 // A base class, so that it is there before the player and goes after it.
 struct OwnDesktop {
   OwnDesktop() {
     desktop.Enter();
+    desktop.Run({"xdotool", "mousemove", "1500", "860"});  // beside the window
     connection.emplace();
   }
 
-  Desktop desktop{kScreen.Extent()};
+  Desktop desktop{kScreen.Extent(), Desktop::Pointer::Seen};
   std::optional<platform::WindowSystem> connection;
 };
 
@@ -119,6 +121,24 @@ TEST_F(Fullscreen, AMaximisedWindowComesBackMaximised) {
   EXPECT_TRUE(SettlesAt(area));
 }
 
+TEST_F(Fullscreen, HidesThePointerUnlessItsOwnIsSwitchedOn) {
+  const auto pointerShows = [&](int x) {
+    desktop.Run({"xdotool", "mousemove", std::to_string(x), "300"});
+    return BoundsOfInk(desktop.Screenshot({1180, 280, 1240, 340}), kGrey) != Rect{};
+  };
+  const Rect area = ClientArea();
+  SendCommand(kCommandToggleFullscreen);
+  ASSERT_TRUE(SettlesAt(kScreen));
+  EXPECT_FALSE(pointerShows(1200));
+  Framework.showCursorWhenFullscreen = true;
+  EXPECT_TRUE(PlayUntil([&] { return pointerShows(1201); }));
+  Framework.showCursorWhenFullscreen = false;
+  EXPECT_TRUE(PlayUntil([&] { return !pointerShows(1202); }));
+  SendCommand(kCommandToggleFullscreen);
+  ASSERT_TRUE(SettlesAt(area));
+  EXPECT_TRUE(pointerShows(1203));
+}
+
 TEST_F(Fullscreen, AClippedPointerIsBroughtBack) {
   const auto pointerIsAt = [&](int x, int y) {
     return desktop.Run({"xdotool", "getmouselocation"})
@@ -143,6 +163,7 @@ TEST_F(Fullscreen, TheRealDialogIsShownInAWindowAndWorksFromTheKeyboard) {
     // Down to the last list but one, and on to its second item.
     desktop.Run({"xdotool", "key", "--delay", "40", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Down"});
     KeepPicture(desktop.Screenshot(kScreen));
+    EXPECT_TRUE(PixelIs(desktop.Screenshot(kScreen), {300, 600}, kGrey)) << "the movie, behind the dialog";
     desktop.Run({"xdotool", "key", "Return"});
   });
   SendCommand(kCommandChangeDevice);

@@ -34,12 +34,13 @@ bool Eventually(const std::function<bool()>& condition) {
   return true;
 }
 
-Desktop::Desktop(platform::Size size) : size_(size) {
+Desktop::Desktop(platform::Size size, Pointer pointer) : size_(size) {
   // The server picks a free display, and prints its number once it is ready.
   const std::string numberFile = folder_.Path() / "display";
   server_.emplace(std::vector<std::string>{
-      "sh", "-c", "exec Xvfb -displayfd 3 -noreset -nocursor -fbdir \"$0\" -screen 0 \"$1\" 3>\"$2\"",
-      folder_.Path(), StringPrintf("%dx%dx24", size.width, size.height), numberFile});
+      "sh", "-c", "exec Xvfb -displayfd 3 -noreset $3 -fbdir \"$0\" -screen 0 \"$1\" 3>\"$2\"",
+      folder_.Path(), StringPrintf("%dx%dx24", size.width, size.height), numberFile,
+      pointer == Pointer::Seen ? "" : "-nocursor"});
   const bool started = Eventually([&] {
     const FileBytes number = platform::ReadFile(numberFile).value_or(FileBytes{});
     if (!number.empty() && number.back() == '\n')

@@ -15,7 +15,10 @@ bool Eventually(const std::function<bool()>& condition);
 
 class Desktop {
  public:
-  explicit Desktop(platform::Size size = {1600, 900});
+  // Whether screenshots show the mouse pointer.
+  enum class Pointer { Unseen, Seen };
+
+  explicit Desktop(platform::Size size = {1600, 900}, Pointer pointer = Pointer::Unseen);
 
   // What a program needs in its environment to appear here.
   std::vector<std::string> Environment() const;
