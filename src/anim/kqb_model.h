@@ -59,6 +59,8 @@ struct KQBGroup {
   Color color = {200, 200, 200, 255};
   int drawMode = 4;  // 0 is not drawn; all others are drawn alike
   std::array<uint8_t, 21> reserved{};
+
+  std::vector<int> polygons;  // the numbers of its used polygons, ascending; worked out by the reader
 };
 
 // Laid out as in the file.

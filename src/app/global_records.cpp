@@ -37,6 +37,14 @@ LightRecord LightParams;
 
 namespace {
 
+// Made last, so that the threads have ended before any record that they use goes.
+struct ThreadGuard {
+  ~ThreadGuard() {
+    Scene.ThreadSlotTable.JoinAll();
+    Scene.loader->StopLoaderThread();
+  }
+} threadGuard;
+
 template <class First, class... Rest>
 void DestroyInReverse(First& first, Rest&... rest) {
   if constexpr (sizeof...(rest) > 0) DestroyInReverse(rest...);
@@ -51,7 +59,7 @@ void Rebuild(Records&... records) {
 
 }  // namespace
 
-void RebuildGlobalRecords() { Rebuild(Scene, Renderer, KQ, Framework, LightParams); }
+void RebuildGlobalRecords() { Rebuild(Scene, Renderer, KQ, Framework, LightParams, threadGuard); }
 
 SceneState::SceneState() {
   models = std::make_unique<Model3Table>();
@@ -75,7 +83,6 @@ LibraryState::LibraryState() {
   media = std::make_unique<MediaState>();
 }
 
-// A load uses both `KQ` and `Scene`, and `KQ` goes first.
-LibraryState::~LibraryState() { Scene.loader->StopLoaderThread(); }
+LibraryState::~LibraryState() = default;
 
 }  // namespace kq

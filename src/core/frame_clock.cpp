@@ -12,7 +12,8 @@ namespace {
 
 constexpr float kTicksPerMillisecond = 0.06f;
 
-// The time of the last frame, in milliseconds.
+// The time of the last frame, in milliseconds. It is no member of `KQ` because `Scene`, which is made before
+// that, resets it.
 constinit std::atomic<uint32_t> FrameClock = 0;
 
 }  // namespace

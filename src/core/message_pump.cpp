@@ -19,7 +19,7 @@ bool MustWait(const Message& message) {
 
 }  // namespace
 
-void PumpMessagesUntil(const std::function<bool()>& done) {
+bool PumpMessagesUntil(const std::function<bool()>& done) {
   std::vector<Message> held;
   while (true) {
     if (const std::optional<Message> message = platform::PeekMessage()) {
@@ -32,6 +32,7 @@ void PumpMessagesUntil(const std::function<bool()>& done) {
   }
   platform::RunPostedTasks();
   for (const Message& message : held) platform::PostMessage(message);
+  return !held.empty();
 }
 
 }  // namespace kq

@@ -41,8 +41,6 @@ struct SceneState {
   std::unique_ptr<Model3Table> models;
   std::unique_ptr<ObjectTable> objects;
   std::unique_ptr<LibDataLoader> loader;
-
-  // Declared last, so that its threads have ended before anything else goes.
   kq::ThreadSlotTable ThreadSlotTable;
 };
 

@@ -13,7 +13,7 @@ void JoinThreadSlot(ThreadSlot& slot) {
   slot.state = ThreadSlot::State::Ended;
 }
 
-ThreadSlotTable::~ThreadSlotTable() {
+void ThreadSlotTable::JoinAll() {
   for (ThreadSlot& slot : slots) JoinThreadSlot(slot);
 }
 

@@ -1,4 +1,4 @@
-// Eight slots for worker threads, which are waited for when `Scene` goes. The player places no thread in
+// Eight slots for worker threads, which are waited for at exit. The player places no thread in
 // them.
 #pragma once
 
@@ -20,7 +20,8 @@ struct ThreadSlot {
 void JoinThreadSlot(ThreadSlot& slot);
 
 struct ThreadSlotTable {
-  ~ThreadSlotTable();
+  ~ThreadSlotTable() { JoinAll(); }
+  void JoinAll();
 
   std::array<ThreadSlot, 8> slots;
 };

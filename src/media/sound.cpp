@@ -8,8 +8,6 @@
 namespace kq {
 namespace {
 
-constexpr int kModelIds = 512;
-
 bool IsSoundSlot(int index) { return index >= 0 && index < kSoundSlots; }
 
 SoundPlayer* AvailablePlayer() {
@@ -50,7 +48,7 @@ bool SoundLoad(int index, const std::string& path) {
 }
 
 bool ModelSoundLoad(int modelId, int index, const std::string& path) {
-  if (modelId < 0 || modelId >= kModelIds || !IsSoundSlot(index)) return false;
+  if (modelId < 0 || !IsSoundSlot(index)) return false;
   SoundPlayer* player = AvailablePlayer();
   if (!player) return true;
 

@@ -144,6 +144,7 @@ void BuildIndexedBufferMesh(const Model3& model, Model3RenderData& data) {
     IndexedArrayGroup welded = WeldGroup(model, model.groups[g]);
     data.groupBuffers[g] = MakeIndexedBuffers(welded.vertices, welded.indexes,
                                               welded.polygons.size() <= kMostPolygonsWithShortIndexes);
+    // The vertices and the indexes are in the buffers now, so only the base of `welded` is kept.
     mesh.groups.push_back(std::move(welded));
   }
 }

@@ -40,7 +40,7 @@ void LoadKqp(Model3& model, Bytes file, const std::string& path) {
 }
 
 // `load` reads the file over a new model of the table, loads its textures and tells the user of a fault.
-// Checking indexes and building normals are left to `CompleteModel3`.
+// It may leave any index unchecked, since `CompleteModel3` follows.
 struct ModelFormat {
   std::string_view extension;
   void (*load)(Model3& model, Bytes file, const std::string& path);

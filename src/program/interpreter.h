@@ -7,8 +7,8 @@ namespace kq {
 
 inline constexpr int kStepsPerSlice = 1000;
 
-// Once per tick. Runs until the program waits, ends or has used its steps. Loading a model holds up the
-// slice.
+// Once per tick. Runs until the program waits, ends or has used its steps. A load holds up the slice,
+// and ends it when a close or a menu command has arrived meanwhile.
 void RunProgramSlice();
 
 }  // namespace kq

@@ -6,6 +6,7 @@
 #include "core/camera.h"
 #include "core/files.h"
 #include "core/light.h"
+#include "core/message_pump.h"
 #include "core/numeric.h"
 #include "model/loader.h"
 #include "model/model_table.h"
@@ -84,8 +85,15 @@ void OpIf(Step s) {
 
 void OpPrint(Step s) { PrintText(s.Literal(0), s.Literal(1), "%s", s.instruction.text.c_str()); }
 
+// A slice can hold hundreds of loads. A close or a menu command waits for only one of them.
+void GiveWayToUser(Step s) {
+  if (PumpMessagesUntil([] { return true; })) s.state.running = false;
+}
+
 void OpPictureLoad(Step s) {
-  if (HasIndex(KQ.ImageHandle, s.Literal(0))) LoadImage(KQ.ImageHandle[s.Literal(0)], s.instruction.text);
+  if (!HasIndex(KQ.ImageHandle, s.Literal(0))) return;
+  LoadImage(KQ.ImageHandle[s.Literal(0)], s.instruction.text);
+  GiveWayToUser(s);
 }
 
 void OpRecord(Step s) { RecordTriple({s.Literal(1), s.IntOperand(2), s.Literal(3)}); }
@@ -94,6 +102,7 @@ void OpRecord(Step s) { RecordTriple({s.Literal(1), s.IntOperand(2), s.Literal(3
 void OpModelLoad(Step s) {
   FreeModel3(s.Literal(1));
   Model3_LoadSync(s.instruction.text);
+  GiveWayToUser(s);
 }
 
 void OpObjectPosition(Step s) { ObjectSetPos(s.Object(), s.VectorFrom(2)); }

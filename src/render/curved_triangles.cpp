@@ -36,7 +36,7 @@ CurvedGrid BuildGrid(int level) {
 }
 
 // A third of the way along the edge, moved into the tangent plane of its near end.
-Vector3 EdgePoint(const SceneVertex& near, const SceneVertex& far) {
+Vector3 EdgePoint(const CurvedCorner& near, const CurvedCorner& far) {
   const Vector3 edge = far.position - near.position;
   return near.position + (edge - near.normal * Dot(edge, near.normal)) * (1.0f / 3);
 }

@@ -30,10 +30,13 @@ struct CurvedGrid {
 // By level, from 1.
 using CurvedTriangleTables = std::array<CurvedGrid, kFinestCurveLevel>;
 
+// The patch takes the specular colour of its first corner, and blends everything else.
+using CurvedCorner = SceneVertex;
+
 // Does nothing when they stand.
 void BuildCurvedTriangleTables();
 
 // The level is held between 1 and `kFinestCurveLevel`.
-void DrawCurvedTriangle(TriangleBatch& batch, const std::array<SceneVertex, 3>& corners, int level);
+void DrawCurvedTriangle(TriangleBatch& batch, const std::array<CurvedCorner, 3>& corners, int level);
 
 }  // namespace kq

@@ -37,13 +37,10 @@ void DrawKQBPolygon(const KQBModel& model, const KQBGroup& group, const KQBPolyg
 void DrawKQBModel(const KQBModel& model) {
   TheDevice().SetRenderState(&platform::RenderStates::fillMode, platform::FillMode::Solid);
   TheDevice().SetRenderState(&platform::RenderStates::alphaBlendEnable, true);
-  for (int index = 0; index < std::ssize(model.groups); ++index) {
-    const KQBGroup& group = model.groups[index];
+  for (const KQBGroup& group : model.groups) {
     if (group.drawMode == 0) continue;
     TheDevice().SetTexture(0, model.TextureOf(group));
-    for (const KQBPolygon& polygon : model.polygons) {
-      if (polygon.used && polygon.group == index) DrawKQBPolygon(model, group, polygon);
-    }
+    for (const int number : group.polygons) DrawKQBPolygon(model, group, model.polygons[number]);
   }
 }
 

@@ -40,6 +40,7 @@ void DrawFade() {
   const int opacity = 255 - ClampChannel(LightParams.fadeLevel * 255);
   if (opacity == 0) return;
   const auto [width, height] = kDesignSize;
+  SetImageTexture(kNoImage);
   DrawPictureQuad({{{0, 0}, {width, 0}, {width, height}, {0, height}}}, MakeArgb(opacity, 0, 0, 0));
 }
 

@@ -57,6 +57,15 @@ TEST(Kqb, ReadsEveryBlock) {
   EXPECT_EQ(WriteKqb(model, 2004000), out.bytes);
 }
 
+TEST(Kqb, GroupsListTheUsedPolygonsThatAreLeft) {
+  KQBModel content = Arm();
+  content.groups.resize(2);
+  content.polygons = {{.corners = {{99}}}, {.group = 1}, {.used = false}, {}, {.group = 2}, {.group = 1}};
+  const KQBModel model = ReadKqb(WriteKqb(content));
+  EXPECT_THAT(model.groups.at(0).polygons, ElementsAre(2));
+  EXPECT_THAT(model.groups.at(1).polygons, ElementsAre(0, 4));
+}
+
 class KqbTest : public LibraryTest {
  protected:
   static KQBModel& Load(const KQBModel& model) {

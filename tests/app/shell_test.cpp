@@ -45,14 +45,26 @@ TEST_F(Shell, StartsInTheDataFolderWithAnAntialiasedDevice) {
   EXPECT_EQ(platform::CurrentDirectory(), DataFolder());
   EXPECT_TRUE(Scene.blankTexture);
   EXPECT_EQ(KQ.device->GetBackBufferDesc().multisampleType, platform::MultisampleType::Samples4);
-  EXPECT_THAT(log.Lines(),
-              testing::IsSupersetOf({"KQライブラリ 2010.01", "KQ.WinVer 6", "KQ.GPU_Info.GeForce 6",
-                                     "WindowSize 1280×720", "アンチエイリアス ON"}));
   RunFrames(70);
   EXPECT_TRUE(PixelIs(Picture(), {0, 0}, 0xFF808080, 0));
   EXPECT_THAT(Framework.frameStats.text,
               testing::MatchesRegex(".* fps .1280x720., X8R8G8B8 .* .4x Multisample."));
   EXPECT_NEAR(Framework.frameStats.framesPerSecond, 60, 1);
+}
+
+TEST_F(Shell, LogsEachStepOfTheStartInOrder) {
+  const size_t before = log.Lines().size();
+  ASSERT_TRUE(Start());
+  const std::vector<std::string> lines = log.Lines();
+  EXPECT_THAT(std::vector(lines.begin() + before, lines.end()),
+              ElementsAre("KQライブラリ 2010.01", HasSubstr("CPUコア数 "), HasSubstr("CPU物理数 "),
+                          HasSubstr("モニター "), "KQ.WinVer 6", KQ.gpu.adapterDescription,
+                          "KQ.GPU_Info.VertexBlendMatrices 4", "KQ.GPU_Info.VertexBlendMatrixIndex 255",
+                          HasSubstr("KQ.GPU_Info.PrimitiveCount "), HasSubstr("KQ.GPU_Info.VertexIndex "),
+                          "KQ.GPU_Info.GeForce 6", "KQ.GPU_Info.VertexShaderVersion 3",
+                          "KQ.GPU_Info.PixelShaderVersion   3", "WindowSize 1280×720",
+                          "アンチエイリアス 対応( 4 Sample )", "アンチエイリアス ON",
+                          "KQ.LibInit() 初期化 終了", std::string(71, '-')));
 }
 
 TEST_F(Shell, TicksFollowRealTimeWithVSyncAndFramesWithout) {

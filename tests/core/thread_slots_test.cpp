@@ -1,7 +1,10 @@
 #include "core/thread_slots.h"
 
+#include "anim/movie_record.h"
 #include "app/global_records.h"
+#include "core/library_state.h"
 #include "core/scene.h"
+#include "model/loader.h"
 #include "support/library_test.h"
 
 namespace kq::test {
@@ -24,6 +27,15 @@ TEST_F(ThreadSlotTest, TheSceneWaitsForItsThreadsAndSkipsEndedSlots) {
   EXPECT_THAT(log.Lines(), Contains("スレッド 5 終了待ち"));
   EXPECT_THAT(log.Lines(), Contains("スレッド 5 終了"));
   EXPECT_THAT(log.Lines(), Contains("スレッド 0 終了").Times(6));
+}
+
+TEST_F(ThreadSlotTest, ItsThreadsEndBeforeTheLoaderAndAnyRecord) {
+  Scene.ThreadSlotTable.slots[7].thread = std::thread([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(Scene.loader->State(), LoaderState::Running);
+    EXPECT_FALSE(KQ.Movie->loaded);
+  });
+  RebuildGlobalRecords();
 }
 
 }  // namespace

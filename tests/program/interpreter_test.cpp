@@ -6,6 +6,7 @@
 #include "core/scene.h"
 #include "model/model_table.h"
 #include "model/objects.h"
+#include "platform/window/messages.h"
 #include "program/program_state.h"
 #include "render/scene_renderer.h"
 #include "support/damage.h"
@@ -198,6 +199,18 @@ TEST_F(InterpreterTest, LoadingInALoopDoesNotGrowWithoutBound) {
   for (int tick = 0; tick < 2; ++tick) Slice();
   EXPECT_EQ(Model3Count(), kMaxModels);
   EXPECT_TRUE(Scene.ImageTable.empty());
+}
+
+TEST_F(InterpreterTest, ACloseWaitsForOneLoadAndNotForTheWholeSlice) {
+  SaveFile("box.kqp", WriteKqp(BoxModel()));
+  const platform::Message close = {platform::MessageId::Close};
+  for (const Opcode load : {ModelLoad, PictureLoad}) {
+    Start({Mark(1), {load, {}, "box.kqp"}, Mark(2), {load, {}, "box.kqp"}, Mark(3)});
+    platform::PostMessage(close);
+    EXPECT_THAT(Slice(), ElementsAre(1));
+    EXPECT_EQ(platform::PeekMessage(), close);
+    EXPECT_THAT(Slice(), ElementsAre(2, 3));
+  }
 }
 
 TEST_F(InterpreterTest, NoDamagedFileBreaksTheRun) {

@@ -28,7 +28,7 @@ MotionInfo ReadMotion(ByteReader& in) {
 }
 
 Obj2PartMotion ReadPartMotion(ByteReader& in) {
-  return ReadCountedRecords(in, kMaxObj2Keys, ReadPlain<Obj2Key>);
+  return ReadPlainRecords<Obj2Key>(in, in.Int32(), kMaxObj2Keys);
 }
 
 Obj2Part ReadPart(ByteReader& in, int version, int motionCount) {

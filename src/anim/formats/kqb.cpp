@@ -1,7 +1,6 @@
 #include "anim/formats/kqb.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "core/numeric.h"
 #include "core/record_list.h"
@@ -9,14 +8,11 @@
 namespace kq {
 namespace {
 
-// For lists that only their own count and the file's size limit.
-constexpr size_t kAny = std::numeric_limits<size_t>::max();
-
 KQBPolygon ReadPolygon(ByteReader& in) {
   KQBPolygon polygon;
   polygon.used = in.Int32() == 1;
   const int cornerCount = in.Byte();
-  polygon.corners = ReadRecords(in, cornerCount, kMaxKQBCorners, ReadPlain<KQBCorner>);
+  polygon.corners = ReadPlainRecords<KQBCorner>(in, cornerCount, kMaxKQBCorners);
   polygon.group = in.Int32();
   return polygon;
 }
@@ -40,7 +36,7 @@ KQBMotion ReadMotion(ByteReader& in) {
   return motion;
 }
 
-std::vector<KQBKey> ReadKeys(ByteReader& in) { return ReadCountedRecords(in, kAny, ReadPlain<KQBKey>); }
+std::vector<KQBKey> ReadKeys(ByteReader& in) { return ReadPlainRecords<KQBKey>(in, in.Int32()); }
 
 KQBBone ReadBone(ByteReader& in, int motionCount) {
   return {in.String(), in.Int32(), in.Read<KQBTransform>(),
@@ -51,11 +47,11 @@ void ReadMesh(ByteReader& in, KQBModel& model) {
   const int vertexCount = in.UInt16();
   const int colorCount = in.UInt16();
   const int uvCount = in.UInt16();
-  model.vertices = ReadRecords(in, vertexCount, kAny, ReadPlain<Vector2>);
-  model.colors = ReadRecords(in, colorCount, kAny, ReadPlain<Color>);
-  model.uvs = ReadRecords(in, uvCount, kAny, ReadPlain<Vector2>);
-  model.skins = ReadRecords(in, vertexCount, kAny, ReadPlain<KQBSkin>);
-  model.polygons = ReadRecords(in, in.UInt16(), kAny, ReadPolygon);
+  model.vertices = ReadPlainRecords<Vector2>(in, vertexCount);
+  model.colors = ReadPlainRecords<Color>(in, colorCount);
+  model.uvs = ReadPlainRecords<Vector2>(in, uvCount);
+  model.skins = ReadPlainRecords<KQBSkin>(in, vertexCount);
+  model.polygons = ReadRecords(in, in.UInt16(), kAnyLength, ReadPolygon);
   model.textures = ReadRecords(in, in.UInt16(), kMaxKQBTextures, ReadTexture);
   model.groups = ReadCountedRecords(in, kMaxKQBGroups, ReadGroup);
   in.ReadInto(model.switches);
@@ -100,6 +96,14 @@ void BoundIndexes(KQBModel& model) {
   }
 }
 
+void ListGroupPolygons(KQBModel& model) {
+  for (int i = 0; i < std::ssize(model.polygons); ++i) {
+    const KQBPolygon& polygon = model.polygons[i];
+    if (polygon.used && HasIndex(model.groups, polygon.group))
+      model.groups[polygon.group].polygons.push_back(i);
+  }
+}
+
 }  // namespace
 
 bool HasKnownKqbVersion(Bytes file) {
@@ -115,6 +119,7 @@ KQBModel ReadKqb(Bytes file) {
   ReadMesh(in, model);
   ReadSkeleton(in, model);
   BoundIndexes(model);
+  ListGroupPolygons(model);
   model.skinned = model.vertices;
   return model;
 }

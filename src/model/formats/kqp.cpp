@@ -1,9 +1,9 @@
 #include "model/formats/kqp.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/library_state.h"
+#include "core/record_list.h"
 
 namespace kq {
 namespace {
@@ -16,6 +16,10 @@ constexpr int kMostDefaultKeys = 1024;
 constexpr size_t kSmallestFaceBytes = 5;
 
 static_assert(sizeof(BoneKey) == 44 && sizeof(GroupTrackKey) == 24, "these are read as they lie in the file");
+
+struct VertexCounts {
+  int positions, normals, colours, uvs;
+};
 
 class KqpReader {
  public:
@@ -56,26 +60,16 @@ class KqpReader {
     if (int32_t length = 0; in_.ReadInto(length)) name = in_.Text(length);
   }
 
-  // Records that lie in the file as they do in memory.
-  template <class Record>
-  std::vector<Record> ReadArray(int count, size_t capacity = SIZE_MAX) {
-    const Bytes bytes = in_.Take(std::max(count, 0) * sizeof(Record));
-    std::vector<Record> records(std::min(bytes.size() / sizeof(Record), capacity));
-    if (!records.empty()) std::memcpy(records.data(), bytes.data(), records.size() * sizeof(Record));
-    return records;
-  }
-
-  // Replaces `list` with the `count` records that follow, as far as the file goes. `read(index)` gives one.
+  // Replaces `list` with the `count` records that follow, unless the file has ended. `read(index)` gives one.
   template <class Record, class ReadRecord>
   void ReadList(std::vector<Record>& list, int count, int capacity, ReadRecord read) {
     if (in_.Exhausted()) return;
     list.clear();
-    for (int i = 0; i < count && in_.Remaining() > 0; ++i) {
-      Record record = read(i);
-      if (i < capacity) list.push_back(std::move(record));
-    }
+    int index = 0;
+    AppendRecords(list, in_, count, capacity, [&](ByteReader&) { return read(index++); });
   }
 
+  // An index into a vertex array, or the length of one.
   int ReadIndex() { return Since(kKqpWithDisplacement) ? in_.Int32() : in_.UInt16(); }
 
   VertexSkin ReadSkin() {
@@ -88,26 +82,26 @@ class KqpReader {
     return skin;
   }
 
-  // For the model itself and for a sub-mesh. `counts` holds the length of each array.
+  // For the model itself and for a sub-mesh.
   template <class Mesh>
-  void ReadVertices(Mesh& mesh, FaceCorner counts, int capacity) {
-    mesh.positions = ReadArray<Vector3>(counts.position, capacity);
-    mesh.normals = ReadArray<Vector3>(counts.normal, capacity);
-    mesh.colours = ReadArray<Color>(counts.colour, capacity);
-    mesh.uvs = ReadArray<Vector2>(counts.uv, capacity);
+  void ReadVertices(Mesh& mesh, VertexCounts counts, int capacity) {
+    mesh.positions = ReadPlainRecords<Vector3>(in_, counts.positions, capacity);
+    mesh.normals = ReadPlainRecords<Vector3>(in_, counts.normals, capacity);
+    mesh.colours = ReadPlainRecords<Color>(in_, counts.colours, capacity);
+    mesh.uvs = ReadPlainRecords<Vector2>(in_, counts.uvs, capacity);
     mesh.skins.reserve(mesh.positions.size());
-    ReadList(mesh.skins, counts.position, capacity, [&](int) { return ReadSkin(); });
+    ReadList(mesh.skins, counts.positions, capacity, [&](int) { return ReadSkin(); });
   }
 
-  FaceCorner ReadFourIndexes() { return {ReadIndex(), ReadIndex(), ReadIndex(), ReadIndex()}; }
+  FaceCorner ReadCorner() { return {ReadIndex(), ReadIndex(), ReadIndex(), ReadIndex()}; }
 
   // A face that the file's end cuts short has no corners.
   Model3Face ReadFace() {
     if (!Since(kKqpWithDisplacement)) in_.Skip(sizeof(uint32_t));
     const int storedCorners = in_.Byte();
     Model3Face face = {.cornerCount = std::min(storedCorners, kMaxCorners)};
-    for (FaceCorner& corner : face.Corners()) corner = ReadFourIndexes();
-    for (int k = kMaxCorners; k < storedCorners; ++k) ReadFourIndexes();
+    for (FaceCorner& corner : face.Corners()) corner = ReadCorner();
+    for (int k = kMaxCorners; k < storedCorners; ++k) ReadCorner();
     face.group = in_.Int32();
     return in_.Exhausted() ? Model3Face{} : face;
   }
@@ -120,7 +114,8 @@ class KqpReader {
   }
 
   void ReadShape() {
-    ReadVertices(model_, ReadFourIndexes(), VertexCapacity);
+    const VertexCounts counts = {ReadIndex(), ReadIndex(), ReadIndex(), ReadIndex()};
+    ReadVertices(model_, counts, VertexCapacity);
     ReadFaces(model_.faces, PolygonCapacity);
   }
 
@@ -189,8 +184,9 @@ class KqpReader {
     Model3Motion motion;
     in_.Skip(sizeof(int32_t));
     if (Since(kKqpWithDisplacement)) {
-      ReadList(motion.groupTracks, groupCount, kMaxGroups,
-               [&](int) { return GroupTrack{ReadArray<GroupTrackKey>(in_.Int32(), kMaxGroupTrackKeys)}; });
+      ReadList(motion.groupTracks, groupCount, kMaxGroups, [&](int) {
+        return GroupTrack{ReadPlainRecords<GroupTrackKey>(in_, in_.Int32(), kMaxGroupTrackKeys)};
+      });
     }
     ReadName(motion.name);
     ReadFields(motion.length);
@@ -208,7 +204,8 @@ class KqpReader {
     if (Since(kKqpWithMotions)) {
       ReadName(bone.name);
       ReadFields(bone.parent, bone.pivot, bone.rotation, bone.scale);
-      ReadList(bone.tracks, motionCount, kMaxMotions, [&](int) { return ReadArray<BoneKey>(in_.Int32()); });
+      ReadList(bone.tracks, motionCount, kMaxMotions,
+               [&](int) { return ReadPlainRecords<BoneKey>(in_, in_.Int32()); });
     } else {
       const int keyCount = std::clamp(in_.Int32(), 0, kMostDefaultKeys);
       if (index < kMaxBones) bone.tracks = {BoneTrack(keyCount)};

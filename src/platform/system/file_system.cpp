@@ -54,6 +54,12 @@ std::vector<uint8_t> ReadUpTo(std::istream& file, size_t count) {
   return bytes;
 }
 
+std::optional<uintmax_t> StatFileSize(const std::string& path) {
+  std::error_code error;
+  const uintmax_t size = fs::file_size(path, error);
+  return error ? std::nullopt : std::optional(size);
+}
+
 }  // namespace
 
 std::optional<std::string> ResolvePath(std::string_view name) {
@@ -88,11 +94,10 @@ std::optional<std::string> ResolveNewFile(std::string_view name) {
 std::optional<std::vector<uint8_t>> ReadFile(std::string_view name) {
   const std::optional<std::string> path = ResolveFile(name);
   if (!path) return std::nullopt;
-  std::error_code error;
-  const uintmax_t size = fs::file_size(*path, error);
+  const std::optional<uintmax_t> size = StatFileSize(*path);
   std::ifstream file(*path, std::ios::binary);
-  if (error || size > kLargestFile || !file) return std::nullopt;
-  return ReadUpTo(file, size);
+  if (!size || *size > kLargestFile || !file) return std::nullopt;
+  return ReadUpTo(file, *size);
 }
 
 std::vector<uint8_t> ReadFileStart(std::string_view name, size_t count) {
