@@ -10,7 +10,6 @@
 #include "media/media_window.h"
 #include "platform/window/form.h"
 #include "platform/window/window.h"
-#include "platform/window/window_system.h"
 #include "support/clip_writer.h"
 #include "support/player_test.h"
 #include "support/still_movie.h"
@@ -25,16 +24,19 @@ using platform::Rect;
 constexpr Argb kGrey = 0xFF808080;
 constexpr Rect kScreen = {0, 0, 1600, 900};
 
-// A base class, so that it is there before the player and goes after it.
+// A process connects once, so these tests share a desktop. This is a base class in order to enter it first.
 struct OwnDesktop {
   OwnDesktop() {
     desktop.Enter();
     desktop.Run({"xdotool", "mousemove", "1500", "860"});  // beside the window
-    connection.emplace();
   }
 
-  Desktop desktop{kScreen.Extent(), Desktop::Pointer::Seen};
-  std::optional<platform::WindowSystem> connection;
+  static const Desktop& Shared() {
+    static const Desktop shared(kScreen.Extent(), Desktop::Pointer::Seen);
+    return shared;
+  }
+
+  const Desktop& desktop = Shared();
 };
 
 class Fullscreen : protected OwnDesktop, public PlayerTest {

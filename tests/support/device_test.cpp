@@ -7,7 +7,6 @@
 namespace kq::test {
 
 void ConnectToDisplay() {
-  if (platform::WindowSystem::IsConnected()) return;
   // Never destroyed: at exit the toolkit's own statics may already be gone.
   // Volatile, so that the pointer is really kept and the leak checker can see it.
   [[maybe_unused]] static const platform::WindowSystem* volatile connection = new platform::WindowSystem;

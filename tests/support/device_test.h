@@ -8,7 +8,7 @@
 
 namespace kq::test {
 
-// Connects to the display, once for the whole process, unless the test has a connection of its own.
+// Connects to the display, once for the whole process.
 void ConnectToDisplay();
 
 class DeviceTest : public LibraryTest {
