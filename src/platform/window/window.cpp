@@ -92,6 +92,22 @@ class Window::Frame : public QWidget {
     AwaitDesktop([this] { return surface->isExposed(); });
   }
 
+  // On its way the desktop may pass through other sizes and states, which must not be taken for its answer.
+  void SetFullscreen(bool fullscreen) {
+    if (fullscreen == isFullScreen()) return;
+    if (fullscreen) beforeFullscreen_ = {size(), isMaximized()};
+    menuBar->setVisible(!fullscreen);
+    setWindowState(windowState().setFlag(Qt::WindowFullScreen, fullscreen));
+    if (isVisible()) {
+      AwaitDesktop([&] {
+        if (fullscreen) return isFullScreen() && size() == screen()->size();
+        return !isFullScreen() && size() == beforeFullscreen_.size &&
+               isMaximized() == beforeFullscreen_.maximized;
+      });
+    }
+    Arrange();
+  }
+
   QWindow* const surface = new QWindow;
   QMenuBar* const menuBar = new QMenuBar(this);
   std::function<void()> repaint;
@@ -180,6 +196,10 @@ class Window::Frame : public QWidget {
   QWidget* container_ = nullptr;
   Keyboard keyboard_;
   Size reportedSize_;
+  struct {
+    QSize size;
+    bool maximized = false;
+  } beforeFullscreen_;
   QSize requestedFrom_;
   QSize requested_;
   QElapsedTimer sinceRequest_;
@@ -236,14 +256,7 @@ void Window::MoveWindow(const Rect& bounds) {
 
 void Window::SetMinimumSize(Size outer) { frame_->setMinimumSize(frame_->SizeFor(outer)); }
 
-void Window::SetFullscreen(bool fullscreen) {
-  if (fullscreen == frame_->isFullScreen()) return;
-  const QSize before = frame_->windowHandle()->size();
-  frame_->menuBar->setVisible(!fullscreen);
-  frame_->setWindowState(frame_->windowState().setFlag(Qt::WindowFullScreen, fullscreen));
-  if (frame_->isVisible()) AwaitDesktop([&] { return frame_->windowHandle()->size() != before; });
-  frame_->Arrange();
-}
+void Window::SetFullscreen(bool fullscreen) { frame_->SetFullscreen(fullscreen); }
 
 void Window::ShowArrowCursor() { frame_->surface->setCursor(Qt::ArrowCursor); }
 
