@@ -10,6 +10,8 @@ namespace platform {
 
 class Keyboard {
  public:
+  Keyboard();
+
   void Press(const QKeyEvent& event);
   void Release(const QKeyEvent& event);
   // For when the window stops hearing the keyboard. Esc is only forgotten, since its release is a command.
