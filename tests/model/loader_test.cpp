@@ -130,13 +130,15 @@ TEST_F(Loader, NothingIsFreedUnderALoad) {
   EXPECT_EQ(Model3Count(), 0);
 }
 
-TEST_F(Loader, ACloseDuringTheWaitTakesEffectAfterTheLoad) {
+TEST_F(Loader, ACloseOrACommandDuringTheWaitTakesEffectAfterTheLoad) {
+  using platform::MessageId;
+  const platform::Message held[] = {{MessageId::Close}, {MessageId::Command, 40012}, {MessageId::Quit, 3}};
   HeldLoad load;
-  platform::PostMessage({platform::MessageId::Close});
+  for (const platform::Message& message : held) platform::PostMessage(message);
   platform::PostTask([&] { load.Release(); });
   WaitModel3Loaded(load.id);
   EXPECT_TRUE(IsModel3Loaded(load.id));
-  EXPECT_EQ(platform::PeekMessage(), platform::Message{platform::MessageId::Close});
+  for (const platform::Message& message : held) EXPECT_EQ(platform::PeekMessage(), message);
 }
 
 TEST_F(Loader, TheExitWaitsForTheLoadInHand) {
