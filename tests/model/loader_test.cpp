@@ -83,6 +83,8 @@ TEST_F(Loader, AFileThatCannotBeReadStillGivesAnEmptyModel) {
     const int id = Model3_LoadSync(name);
     ASSERT_TRUE(IsModel3Loaded(id)) << name;
     EXPECT_THAT(GetModel3(id)->positions, IsEmpty());
+    EXPECT_THAT(GetModel3(id)->bounds.minimum, IsAt(99999, 99999, 99999))
+        << "inside out, as nothing widened it";
   }
   EXPECT_THAT(dialogs.texts,
               ElementsAre("KQP 2004 以上に対応しています。\n\n" + DataFolder().string() + "\\old.kqp",
