@@ -83,6 +83,8 @@ TEST_F(Loader, AFileThatCannotBeReadStillGivesAnEmptyModel) {
     const int id = Model3_LoadSync(name);
     ASSERT_TRUE(IsModel3Loaded(id)) << name;
     EXPECT_THAT(GetModel3(id)->positions, IsEmpty());
+    EXPECT_THAT(GetModel3(id)->bounds.minimum, IsAt(99999, 99999, 99999))
+        << "inside out, as nothing widened it";
   }
   EXPECT_THAT(dialogs.texts,
               ElementsAre("KQP 2004 以上に対応しています。\n\n" + DataFolder().string() + "\\old.kqp",
@@ -130,13 +132,15 @@ TEST_F(Loader, NothingIsFreedUnderALoad) {
   EXPECT_EQ(Model3Count(), 0);
 }
 
-TEST_F(Loader, ACloseDuringTheWaitTakesEffectAfterTheLoad) {
+TEST_F(Loader, ACloseOrACommandDuringTheWaitTakesEffectAfterTheLoad) {
+  using platform::MessageId;
+  const platform::Message held[] = {{MessageId::Close}, {MessageId::Command, 40012}, {MessageId::Quit, 3}};
   HeldLoad load;
-  platform::PostMessage({platform::MessageId::Close});
+  for (const platform::Message& message : held) platform::PostMessage(message);
   platform::PostTask([&] { load.Release(); });
   WaitModel3Loaded(load.id);
   EXPECT_TRUE(IsModel3Loaded(load.id));
-  EXPECT_EQ(platform::PeekMessage(), platform::Message{platform::MessageId::Close});
+  for (const platform::Message& message : held) EXPECT_EQ(platform::PeekMessage(), message);
 }
 
 TEST_F(Loader, TheExitWaitsForTheLoadInHand) {
