@@ -97,7 +97,7 @@ std::string WriteCarpStreamer() {
     KQBBone& bone = carp.bones.emplace_back(
         KQBBone{.parent = joint, .rest = {{joint == 0 ? 0 : kCarpSize.x / kJoints, 0}}});
     for (int key = 0; key < kKeys; ++key) {
-      const float phase = ToRadians(static_cast<float>(360 * key / kKeys - 75 * joint));
+      const float phase = ToRadians(360.0f * key / kKeys - 75.0f * joint);
       bone.keys[0].push_back({.frame = carp.motions[0].frames * key / kKeys,
                               .angle = (joint == 0 ? 6.0f : 13.0f) * std::sin(phase)});
     }

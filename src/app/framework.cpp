@@ -9,7 +9,7 @@ namespace {
 constexpr size_t kLongestStatsText = 89;
 
 std::string FormatText() {
-  const std::string adapter = FormatName(Framework.settings.Current().displayMode.format, false);
+  std::string adapter = FormatName(Framework.settings.Current().displayMode.format, false);
   if (Framework.settings.Current().displayMode.format == Framework.backBuffer.format) return adapter;
   return "backbuf " + FormatName(Framework.backBuffer.format, false) + ", adapter " + adapter;
 }

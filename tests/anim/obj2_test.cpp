@@ -117,8 +117,8 @@ class Obj2Test : public DeviceTest {
 TEST_F(Obj2Test, OnlyTheNewestVersionKeepsItsPivots) {
   for (const int version : {kKqa2003000, kKqa2004000, kKqa2004050}) {
     const Obj2& object = Load({.version = version, .images = {{"a.bmp", {1, 1}}, {"gone.bmp", {1, 1}}}});
-    EXPECT_EQ(object.images.at(0).pivot, version == kKqa2004050 ? Point(1, 1) : Point(2, 4));
-    EXPECT_EQ(object.images.at(1).pivot, version == kKqa2004050 ? Point(1, 1) : Point(16, 16));
+    EXPECT_EQ(object.images.at(0).pivot, (version == kKqa2004050 ? Point{1, 1} : Point{2, 4}));
+    EXPECT_EQ(object.images.at(1).pivot, (version == kKqa2004050 ? Point{1, 1} : Point{16, 16}));
     EXPECT_EQ(object.images[0].name, KQ.DataFolder + "\\a.bmp");
   }
 }

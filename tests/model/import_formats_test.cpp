@@ -168,8 +168,9 @@ const std::string kDxfFace =
     "0|3DFACE|8|layer||\t1 0 |1|20|2|30|3|11|4|21|5|31|6|12|7|22|8|32|9|13|-1.5|23|x|33|1e2|";
 
 TEST(DxfReader, MakesAQuadOfEachFace) {
+  const std::string text = "0|LINE|10|5|" + kDxfFace + kDxfFace + "0|EOF";
   for (const char* lineEnd : {"\n", "\r\n"}) {
-    const Model3 model = Read(ReadDxf, "0|LINE|10|5|" + kDxfFace + kDxfFace + "0|EOF", lineEnd).value();
+    const Model3 model = Read(ReadDxf, text, lineEnd).value();
     ASSERT_THAT(model.faces, SizeIs(2));
     EXPECT_THAT(PositionsOf(model.faces[1]), ElementsAre(4, 5, 6, 7));
     EXPECT_THAT(std::span(model.positions).first(4),

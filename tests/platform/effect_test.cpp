@@ -1,5 +1,6 @@
 #include <array>
 
+#include "core/strings.h"
 #include "platform/graphics/effect/effect_loader.h"
 #include "platform/graphics/texture_loader.h"
 #include "support/device_test.h"
@@ -306,9 +307,8 @@ TEST_F(Effects, ABadFileComesBackAsAText) {
   std::filesystem::create_symlink(DataFolder() / "secret.fxh", DataFolder() / "fx/link.fxh");
   std::string macroBomb = "#define A0 x x\n", callBomb = "float F0(float x) { return sin(x); }\n";
   for (int i = 1; i < 40; ++i) {
-    const std::string now = std::to_string(i), last = std::to_string(i - 1);
-    macroBomb += "#define A" + now + " A" + last + " A" + last + "\n";
-    callBomb += "float F" + now + "(float x) { return F" + last + "(F" + last + "(x)); }\n";
+    macroBomb += kq::StringPrintf("#define A%d A%d A%d\n", i, i - 1, i - 1);
+    callBomb += kq::StringPrintf("float F%d(float x) { return F%d(F%d(x)); }\n", i, i - 1, i - 1);
   }
   const std::pair<std::string, const char*> kCases[] = {
       {"", "no technique"},

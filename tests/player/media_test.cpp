@@ -38,6 +38,7 @@ TEST_F(Media, AVideoCoversTheSceneFollowsTheWindowAndGoesOnBehindADialog) {
   EXPECT_TRUE(Shows({640, 360}, kGrey));
 
   std::vector<Shot> flashes;
+  flashes.reserve(100);
   for (int i = 0; i < 100; ++i) flashes.push_back({0.2, i % 2 ? kBlue : kRed, 440});
   SaveClip("long.WMV", ClipKind::Wmv, flashes);
   Open(FileMenuItem::MidiInMediaWindow, "long.WMV");

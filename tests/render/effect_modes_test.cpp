@@ -181,7 +181,7 @@ TEST_F(EffectModes, TheToonRampLightsInTwoSteps) {
     const Bitmap picture = Frame();
     for (const float along : {1.0f, 3.0f}) {
       EXPECT_NEAR(GreenAt(picture, toLight * along), 200, 3);
-      EXPECT_NEAR(GreenAt(picture, toLight * -along), 200 * 160 / 255, 3);
+      EXPECT_NEAR(GreenAt(picture, toLight * -along), 200.0f * 160 / 255, 3);
     }
   }
   EXPECT_TRUE(LooksTheSameAfterAReset());

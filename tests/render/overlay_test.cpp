@@ -82,8 +82,8 @@ TEST_F(Overlay, ACaptionIsPlacedByItsLengthInShiftJis) {
   KQ.Movie->captions = {"", "■■■■■"};
   KQ.Movie->tracks = {{.kind = TrackKind::Caption, .keys = {{.value = 1}}}};
   const Rect ink = Ink();
-  EXPECT_NEAR(ink.left, 560 / 2 + 2, 2);
-  EXPECT_NEAR(ink.top, 640 / 2 + 2, 2);
+  EXPECT_NEAR(ink.left, 560 / 2.0 + 2, 2);
+  EXPECT_NEAR(ink.top, 640 / 2.0 + 2, 2);
   KQ.Movie->tracks[0].keys[0].value = 16;
   EXPECT_EQ(Ink(), Rect{});
 }

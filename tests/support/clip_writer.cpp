@@ -1,5 +1,6 @@
 #include "support/clip_writer.h"
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -50,7 +51,7 @@ void FillPicture(AVFrame& frame, platform::Argb color) {
   const double planes[] = {16 + 65.5 * r + 128.6 * g + 25 * b, 128 - 37.8 * r - 74.2 * g + 112 * b,
                            128 + 112 * r - 93.8 * g - 18.2 * b};
   for (int i = 0; i < 3; ++i) {
-    std::memset(frame.data[i], static_cast<int>(planes[i] + 0.5),
+    std::memset(frame.data[i], static_cast<int>(std::lround(planes[i])),
                 frame.linesize[i] * frame.height / (i ? 2 : 1));
   }
 }

@@ -89,6 +89,8 @@ struct TextureStage {
   TexCoordSource texCoordSource = TexCoordSource::Vertex;
   bool textureTransform = false;  // two coordinates, through the stage's matrix
 
+  // clang-tidy 14 takes the 0 that the defaulted comparison holds its result against for a null pointer.
+  // NOLINTNEXTLINE(modernize-use-nullptr)
   auto operator<=>(const TextureStage&) const = default;
 };
 
@@ -104,6 +106,8 @@ struct Sampler {
   AddressMode addressV = AddressMode::Wrap;
   Argb borderColor = 0;
 
+  // clang-tidy 14 takes the 0 that the defaulted comparison holds its result against for a null pointer.
+  // NOLINTNEXTLINE(modernize-use-nullptr)
   auto operator<=>(const Sampler&) const = default;
 };
 

@@ -27,6 +27,8 @@ struct ShaderKey {
   std::array<bool, kTextureStages> textured{};
 
   static ShaderKey Of(const DeviceState& state);
+  // clang-tidy 14 takes the 0 that the defaulted comparison holds its result against for a null pointer.
+  // NOLINTNEXTLINE(modernize-use-nullptr)
   auto operator<=>(const ShaderKey&) const = default;
 };
 
