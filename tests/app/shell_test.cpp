@@ -205,6 +205,7 @@ TEST_F(Shell, TheDebugFontShrinksToTheLargestTexture) {
   EXPECT_LE(font.TexCoords('~').bottom, 1);
   const auto texels = font.Atlas()->Lock<const uint16_t>();
   EXPECT_GT(std::ranges::count(texels, 0xFFFF), 1000);
+  EXPECT_EQ(font.InitFontObjects(4), Result::MoreData) << "no size fits, and it gives up";
 }
 
 TEST_F(Shell, TheSnapDependsOnTheSystemsGeneration) {
