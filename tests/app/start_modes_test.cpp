@@ -46,7 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
     , StartModes,
     testing::Values(StartCase{{"Movie.KQV", "Start.KQA", "Program.KQS"}, PlayerMode::Movie},
                     StartCase{{"Start.KQA", "Program.KQS"}, PlayerMode::CutOutObject},
-                    StartCase{{"Program.KQS"}, PlayerMode::Program}, StartCase{{}, PlayerMode::Idle}));
+                    StartCase{{"Program.KQS"}, PlayerMode::Program}, StartCase{{}, PlayerMode::Idle}),
+    [](const testing::TestParamInfo<StartCase>& info) {
+      return "Mode" + std::to_string(static_cast<int>(info.param.mode));
+    });
 
 }  // namespace
 }  // namespace kq::test
