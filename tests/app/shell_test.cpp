@@ -10,6 +10,7 @@
 #include "platform/system/file_system.h"
 #include "support/fake_graphics.h"
 #include "support/player_test.h"
+#include "support/writers/program_writer.h"
 
 namespace kq::test {
 namespace {
@@ -20,6 +21,22 @@ using platform::MessageId;
 using platform::Result;
 using testing::ElementsAre;
 using testing::HasSubstr;
+
+// A log line costs the clock `cost`, as though the work that writes it were slow.
+class SlowLog : public LogListBox {
+ public:
+  SlowLog(FakeClock& clock, std::chrono::milliseconds cost, LogListBox& usual)
+      : clock_(clock), cost_(cost), usual_(usual) {
+    SetLogListBox(this);
+  }
+  ~SlowLog() override { SetLogListBox(&usual_); }
+  void AddLine(int, const std::string&) override { clock_.Sleep(cost_); }
+
+ private:
+  FakeClock& clock_;
+  std::chrono::milliseconds cost_;
+  LogListBox& usual_;
+};
 
 class Shell : public PlayerTest {
  protected:
@@ -75,6 +92,20 @@ TEST_F(Shell, TicksFollowRealTimeWithVSyncAndFramesWithout) {
   const auto start = clock.Now();
   EXPECT_EQ(TicksOver(10, 100ms), 10);
   EXPECT_EQ(clock.Now() - start, 1010ms) << "Present no longer waits";
+}
+
+TEST_F(Shell, TicksThatTakeLongerThanTheyAreWorthDoNotPileUp) {
+  using enum Opcode;
+  // Every slice fails to load a picture, which writes a line to the log.
+  const std::vector<Instruction> slowSlice = {{PictureLoad, {}, "gone.bmp"}, {WaitFrame}, {Call}};
+  SaveFile("Program.KQS", WriteKqs({.routines = {{"main", slowSlice}}}));
+  ASSERT_TRUE(Start());
+  const SlowLog slow(clock, 20ms, log);
+  clock.Sleep(1s);
+  for (int pass = 0; pass < 4; ++pass) {
+    EXPECT_EQ(TicksOver(1, 0ms), 6) << "a tenth of a second's worth, and the rest are dropped";
+    EXPECT_LT(KQ.TickAccumulator, 1);
+  }
 }
 
 TEST_F(Shell, TheFadeStopsAtItsEnds) {
@@ -174,6 +205,7 @@ TEST_F(Shell, TheDebugFontShrinksToTheLargestTexture) {
   EXPECT_LE(font.TexCoords('~').bottom, 1);
   const auto texels = font.Atlas()->Lock<const uint16_t>();
   EXPECT_GT(std::ranges::count(texels, 0xFFFF), 1000);
+  EXPECT_EQ(font.InitFontObjects(4), Result::MoreData) << "no size fits, and it gives up";
 }
 
 TEST_F(Shell, TheSnapDependsOnTheSystemsGeneration) {

@@ -9,6 +9,8 @@ constexpr platform::Argb kGrey = 0xFF808080;
 
 class Window : public PlayerProcessTest {
  protected:
+  using PlayerProcessTest::PlayerProcessTest;
+
   bool ClientBecomes(platform::Size size) const {
     return Eventually([&] { return ClientArea().Extent() == size; });
   }
@@ -62,6 +64,20 @@ TEST_F(Window, AcceptsTheSizeOfAMaximisedWindowAndClosesByItsCloseBox) {
   EXPECT_TRUE(Eventually([&] { return ClientArea().Width() == 1600; }));
   EXPECT_TRUE(Shows({1599, ClientArea().Height() - 1}, kGrey));
   Xdotool({"key", "alt+F4"});
+  EXPECT_EQ(ExitCode(), 0);
+}
+
+class SmallScreen : public Window {
+ protected:
+  SmallScreen() : Window({1024, 768}) {}
+};
+
+TEST_F(SmallScreen, TheWindowFitsItsWidthAndKeepsItsShape) {
+  Launch();
+  EXPECT_TRUE(ClientBecomes({1024, 576})) << testing::PrintToString(ClientArea());
+  EXPECT_TRUE(Shows({1023, 575}, kGrey));
+  EXPECT_GE(desktop.Bounds(window).left, 0);
+  Xdotool({"key", "Escape"});
   EXPECT_EQ(ExitCode(), 0);
 }
 

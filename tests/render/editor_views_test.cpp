@@ -35,16 +35,23 @@ class EditorViews : public RenderTest {
 };
 
 TEST_F(EditorViews, SomeLayoutsAndSubModesShowTheRestPose) {
-  Place(MovedQuad());
-  const std::tuple<bool, int, int, float> cases[] = {{false, kPlainLayout, 14, 5},
-                                                     {true, kPlainLayout, 0, 0},
-                                                     {true, 1, 13, 5},
-                                                     {true, 1, 14, 0},
-                                                     {true, 1, 17, 0},
-                                                     {true, 1, 18, 5}};
-  for (const auto& [on, screen, subMode, x] : cases) {
+  Model3 quad = MovedQuad();
+  quad.groups[0].DoubleSided = true;
+  OBJECT& object = Place(std::move(quad));
+  // Where the front stands, and where the back faces stand when seen from behind: at rest whenever the model
+  // is not skinned, and in the rest-pose sub-modes even when it is.
+  const std::tuple<bool, int, int, float, float> cases[] = {{false, kPlainLayout, 14, 5, 0},
+                                                            {true, kPlainLayout, 0, 0, 0},
+                                                            {true, 1, 13, 5, 5},
+                                                            {true, 1, 14, 0, 0},
+                                                            {true, 1, 17, 0, 0},
+                                                            {true, 1, 18, 5, 5}};
+  for (const auto& [on, screen, subMode, front, back] : cases) {
     KQ.layout = {.LayoutMode = on, .ScreenLayoutMode = screen, .viewSubMode = subMode};
-    EXPECT_EQ(Ink(), Area(x - 1, 1, x + 1, -1)) << screen << ", " << subMode;
+    object.rotation.aboutY = 0;
+    EXPECT_EQ(Ink(), Area(front - 1, 1, front + 1, -1)) << screen << ", " << subMode;
+    object.rotation.aboutY = 180;
+    EXPECT_EQ(Ink(), Area(-back - 1, 1, -back + 1, -1)) << screen << ", " << subMode << ", from behind";
   }
 }
 

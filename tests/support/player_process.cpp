@@ -13,7 +13,7 @@ std::string FocusedWindow(const Desktop& desktop) {
 
 }  // namespace
 
-PlayerProcessTest::PlayerProcessTest() {
+PlayerProcessTest::PlayerProcessTest(platform::Size screen) : desktop(screen) {
   InstallSystemFiles();
   std::filesystem::copy_file(BuildFolder() / "Player", exeFolder.Path() / "Player");
 }

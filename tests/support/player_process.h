@@ -13,7 +13,7 @@ class PlayerProcessTest : public LibraryTest {
   // The rows of the first menu.
   enum class FileMenuItem { OpenMovie, MidiInMediaWindow, MidiAsMusic, Quit };
 
-  PlayerProcessTest();
+  explicit PlayerProcessTest(platform::Size screen = {1600, 900});
 
   // Write the content first. `environment` adds to the desktop's.
   void Spawn(const std::vector<std::string>& environment = {});
