@@ -1,21 +1,13 @@
-// The one way in which polygons become triangles.
+// The one way in which polygons become triangles. It lives in the platform layer, whose .x reader
+// triangulates by it too.
 #pragma once
 
-#include <array>
+#include "platform/mesh/fan.h"
 
 namespace kq {
 
-constexpr int FanTriangleCount(int cornerCount) { return cornerCount < 3 ? 0 : cornerCount - 2; }
-
-// The corners of triangle `t` of a polygon.
-constexpr std::array<int, 3> FanTriangle(int t) { return {0, t + 1, t + 2}; }
-
-// Calls `visit(corner)` for each corner of each triangle, in drawing order.
-template <class Visit>
-constexpr void ForEachFanCorner(int cornerCount, Visit&& visit) {
-  for (int t = 0; t < FanTriangleCount(cornerCount); ++t) {
-    for (const int corner : FanTriangle(t)) visit(corner);
-  }
-}
+using platform::FanTriangle;
+using platform::FanTriangleCount;
+using platform::ForEachFanCorner;
 
 }  // namespace kq

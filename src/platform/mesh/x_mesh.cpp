@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/mesh/fan.h"
 #include "platform/mesh/mszip.h"
 #include "platform/mesh/x_document.h"
 
@@ -144,12 +145,9 @@ class Collapser {
     for (size_t polygon = 0; polygon < object.polygons.cornerCounts.size(); ++polygon) {
       if (polygon < object.polygonMaterials.size()) material = object.polygonMaterials[polygon];
       const uint32_t count = object.polygons.cornerCounts[polygon];
-      for (uint32_t k = 2; k < count; ++k) {
-        for (const uint32_t corner : {corners[0], corners[k - 1], corners[k]}) {
-          result_.indexes.push_back(base + corner);
-        }
-        result_.faceMaterials.push_back(numbers[material < numbers.size() ? material : 0]);
-      }
+      ForEachFanCorner(static_cast<int>(count), [&](int k) { result_.indexes.push_back(base + corners[k]); });
+      result_.faceMaterials.insert(result_.faceMaterials.end(), FanTriangleCount(static_cast<int>(count)),
+                                   numbers[material < numbers.size() ? material : 0]);
       corners = corners.subspan(count);
     }
   }
