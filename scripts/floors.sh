@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# From the bottom up, as src/CMakeLists.txt stacks them.
-floors=(platform core media model anim render program app)
+# From the bottom up, in the order in which src/CMakeLists.txt stacks them.
+mapfile -t floors < <(sed -nE 's/^kq_floor\(([a-z]+).*/\1/p' src/CMakeLists.txt)
 
 find src \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z | xargs -0 grep -HnE '^\s*#\s*include\s*[<"]' |
   awk -v floors="${floors[*]}" '
