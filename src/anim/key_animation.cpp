@@ -27,7 +27,8 @@ bool HasLiveParticles(int instance) {
   });
 }
 
-void PlaceObject(OBJECT& object, const KeyAnimationSample& sampled, const KeyAnimationInstance& instance) {
+void PlaceObject(KQL::OBJECT& object, const KeyAnimationSample& sampled,
+                 const KeyAnimationInstance& instance) {
   object.position = KQ.layout.LayoutMode ? sampled.position : sampled.position + instance.offset;
   object.rotation = ToEulerDegrees(sampled.rotation);
   object.scale = sampled.scale;
@@ -40,7 +41,7 @@ void PlacePartObject(KeyAnimation& definition, KeyAnimationInstance& instance, i
   if (model && perInstance) model->visible = false;
 
   const KeyAnimationKey* key = SampleShownPart(definition, instance, index);
-  OBJECT* object = ObjectGet(instance.PartState(index).placedObject);
+  KQL::OBJECT* object = ObjectGet(instance.PartState(index).placedObject);
   if (!key || !model || !object || !(perInstance || part.type == PartType::Object)) return;
 
   if (perInstance) {

@@ -64,7 +64,7 @@ void ApplyModelTrack(int index) {
   model->visible = key.visible;
 
   const TrackValues& values = CurrentValues(index);
-  OBJECT* object = ObjectGet(track.objectId);
+  KQL::OBJECT* object = ObjectGet(track.objectId);
   ObjectSetPos(object, values.position);
   ObjectSetRot(object, ToEulerDegrees(values.rotation));
   ObjectSetScale(object, values.scale);

@@ -10,12 +10,12 @@ namespace kq {
 
 int ObjectCreate() {
   auto& [objects, transforms] = *Scene.objects;
-  const int id = std::ranges::find(objects, false, &OBJECT::inUse) - objects.begin();
+  const int id = std::ranges::find(objects, false, &KQL::OBJECT::inUse) - objects.begin();
   if (id == ObjectCount()) {
     objects.emplace_back();
     transforms.emplace_back();
   }
-  OBJECT& object = objects[id];
+  KQL::OBJECT& object = objects[id];
   object = {
       .inUse = true, .id = id, .modelId = id, .screenTest = object.screenTest, .offScreen = object.offScreen};
   DebugTrace("KQ.ObjectCreate() ID:%d", id);
@@ -24,7 +24,7 @@ int ObjectCreate() {
 
 int ObjectCount() { return std::ssize(Scene.objects->objects); }
 
-OBJECT* ObjectGet(int index) {
+KQL::OBJECT* ObjectGet(int index) {
   return HasIndex(Scene.objects->objects, index) ? &Scene.objects->objects[index] : nullptr;
 }
 
@@ -32,35 +32,35 @@ ObjectTransform* GetObjectTransform(int index) {
   return ObjectGet(index) ? &Scene.objects->transforms[index] : nullptr;
 }
 
-OBJECT* ObjectDelete(int index) {
-  OBJECT* object = ObjectGet(index);
+KQL::OBJECT* ObjectDelete(int index) {
+  KQL::OBJECT* object = ObjectGet(index);
   if (object) object->inUse = false;
   return object;
 }
 
-bool ObjectSetPos(OBJECT* object, Vector3 position) {
+bool ObjectSetPos(KQL::OBJECT* object, Vector3 position) {
   if (object) object->position = position;
   return object != nullptr;
 }
 
-bool ObjectSetRot(OBJECT* object, EulerDegrees rotation) {
+bool ObjectSetRot(KQL::OBJECT* object, EulerDegrees rotation) {
   if (!object) return false;
   object->rotation = rotation;
   if (ObjectTransform* transform = GetObjectTransform(object->id)) transform->quaternionMode = false;
   return true;
 }
 
-bool ObjectSetScale(OBJECT* object, Vector3 scale) {
+bool ObjectSetScale(KQL::OBJECT* object, Vector3 scale) {
   if (object) object->scale = scale;
   return object != nullptr;
 }
 
-bool ObjectIsDrawable(const OBJECT* object) {
+bool ObjectIsDrawable(const KQL::OBJECT* object) {
   return object && object->inUse && object->visible && object->modelId >= 0 && !object->offScreen;
 }
 
 void UpdateObjectMatrix(int index) {
-  const OBJECT* object = ObjectGet(index);
+  const KQL::OBJECT* object = ObjectGet(index);
   if (!object) return;
   ObjectTransform& transform = *GetObjectTransform(index);
   transform.world =

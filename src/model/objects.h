@@ -1,5 +1,5 @@
-// Placed objects: a model is drawn wherever an `OBJECT` puts it. An object's id is its index in the table of
-// `Scene`, which grows as needed; objects never move in memory. Main thread only.
+// Placed objects: a model is drawn wherever a `KQL::OBJECT` puts it. An object's id is its index in the table
+// of `Scene`, which grows as needed; objects never move in memory. Main thread only.
 #pragma once
 
 #include <deque>
@@ -7,6 +7,8 @@
 #include "core/math.h"
 
 namespace kq {
+
+namespace KQL {
 
 struct OBJECT {
   bool inUse = false;
@@ -21,13 +23,15 @@ struct OBJECT {
   Vector3 scale = {1, 1, 1};
 };
 
+}  // namespace KQL
+
 struct ObjectTransform {
   bool quaternionMode = false;  // the quaternion turns the object, in place of the angles
   Matrix world;                 // as of the last `UpdateObjectMatrix`
 };
 
 struct ObjectTable {
-  std::deque<OBJECT> objects;
+  std::deque<KQL::OBJECT> objects;
   std::deque<ObjectTransform> transforms;
 };
 
@@ -36,15 +40,15 @@ int ObjectCreate();
 // The slots in the table, in use or not.
 int ObjectCount();
 // These three give null for an index outside the table.
-OBJECT* ObjectGet(int index);
+KQL::OBJECT* ObjectGet(int index);
 ObjectTransform* GetObjectTransform(int index);
-OBJECT* ObjectDelete(int index);
+KQL::OBJECT* ObjectDelete(int index);
 
 // False for no object.
-bool ObjectSetPos(OBJECT* object, Vector3 position);
-bool ObjectSetRot(OBJECT* object, EulerDegrees rotation);
-bool ObjectSetScale(OBJECT* object, Vector3 scale);
-bool ObjectIsDrawable(const OBJECT* object);
+bool ObjectSetPos(KQL::OBJECT* object, Vector3 position);
+bool ObjectSetRot(KQL::OBJECT* object, EulerDegrees rotation);
+bool ObjectSetScale(KQL::OBJECT* object, Vector3 scale);
+bool ObjectIsDrawable(const KQL::OBJECT* object);
 
 void UpdateObjectMatrix(int index);
 

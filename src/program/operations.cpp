@@ -32,7 +32,7 @@ struct Step {
   }
   int IntOperand(int i) const { return Truncate(Operand(i)); }
   Vector3 VectorFrom(int i) const { return {Operand(i), Operand(i + 1), Operand(i + 2)}; }
-  OBJECT* Object() const { return ObjectGet(Literal(1)); }
+  KQL::OBJECT* Object() const { return ObjectGet(Literal(1)); }
   Model3* Model() const { return GetModel3(Literal(1)); }
 
   void Store(int variable, float number) const {

@@ -42,7 +42,7 @@ bool IsDrawnBefore(const DrawItem& a, const DrawItem& b) {
 
 void TestObjectsOnScreen() {
   for (int index = 0; index < ObjectCount(); ++index) {
-    OBJECT& object = *ObjectGet(index);
+    KQL::OBJECT& object = *ObjectGet(index);
     object.offScreen = object.screenTest && IsOffScreen(object.position);
   }
 }
@@ -52,7 +52,7 @@ void BuildDrawLists() {
   if (Model3Count() == 0) return;
   PlaceKeyAnimationObjects();
   for (int index = 0; index < ObjectCount(); ++index) {
-    if (const OBJECT* object = ObjectGet(index); ObjectIsDrawable(object))
+    if (const KQL::OBJECT* object = ObjectGet(index); ObjectIsDrawable(object))
       QueueObjectGroups(index, object->modelId);
   }
   std::ranges::sort(Renderer.translucent, IsDrawnBefore);

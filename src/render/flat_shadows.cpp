@@ -19,7 +19,7 @@ constexpr float kBlobHalfSide = 5;
 constexpr float kBlobStepPerObject = 0.001f;
 
 Model3* Caster(int objectIndex, bool (*isKind)(ShadowKind)) {
-  const OBJECT& object = *ObjectGet(objectIndex);
+  const KQL::OBJECT& object = *ObjectGet(objectIndex);
   Model3* model = GetModel3(object.modelId);
   return object.inUse && IsModel3Drawable(model) && isKind(model->ShadowKind) ? model : nullptr;
 }

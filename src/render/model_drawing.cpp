@@ -138,7 +138,7 @@ void DrawModel3Group(const DrawItem& item) {
 }
 
 void DrawModel3(const Model3& model, int objectIndex, const PartPose* pose, int part) {
-  const OBJECT* object = ObjectGet(objectIndex);
+  const KQL::OBJECT* object = ObjectGet(objectIndex);
   const Model3* owner = object ? GetModel3(object->modelId) : nullptr;
   if (!owner || !owner->visible) return;
   DrawGroups({model, *GetModel3RenderData(object->modelId), objectIndex, 0,

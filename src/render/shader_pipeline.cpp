@@ -64,7 +64,7 @@ void DrawQuad(const Quad& quad) {
 }
 
 Matrix LightViewProjection() {
-  const OBJECT* first = ObjectGet(0);
+  const KQL::OBJECT* first = ObjectGet(0);
   return platform::MatrixLookAtLH(LightParams.position + kShadowEyeFromLight,
                                   first ? first->position : Vector3{}, {0, 1, 0}) *
          platform::MatrixPerspectiveLH(1, 1, 1, kShadowRange);

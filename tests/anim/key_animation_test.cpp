@@ -74,7 +74,7 @@ TEST_F(KeyAnimationTest, ACutOutPartTakesItsFrameFromTheTableAndItsPlaceFromTheA
 }
 
 TEST_F(KeyAnimationTest, AnObjectPartPlacesABillboard) {
-  const OBJECT& object = *ObjectGet(ObjectCreate());
+  const KQL::OBJECT& object = *ObjectGet(ObjectCreate());
   KeyAnimationInstance& instance =
       Play({.type = PartType::Object,
             .keys = {{.position = {1, 2, 3}, .rotation = {4, 5, 6}, .scale = {7, 8, 9}}},
@@ -94,7 +94,7 @@ TEST_F(KeyAnimationTest, AnObjectPartPlacesABillboard) {
 }
 
 TEST_F(KeyAnimationTest, AnInstancesOwnObjectAppearsAtFrameTwoAndGoesWithIt) {
-  OBJECT& object = *ObjectGet(ObjectCreate());
+  KQL::OBJECT& object = *ObjectGet(ObjectCreate());
   object.visible = false;
   Play({.type = PartType::ObjectPerInstance,
         .keys = {{}, {.frame = 3, .visible = false}},

@@ -50,7 +50,7 @@ class MovieTest : public LibraryTest {
     }
     return seen;
   }
-  static int ObjectsInUse() { return std::ranges::count(Scene.objects->objects, true, &OBJECT::inUse); }
+  static int ObjectsInUse() { return std::ranges::count(Scene.objects->objects, true, &KQL::OBJECT::inUse); }
   static float EyeX() { return Scene.eye.x; }
 
   static MovieTrack CameraAlongX(std::initializer_list<std::pair<int, float>> keys) {
@@ -178,7 +178,7 @@ TEST_F(MovieTest, AModelTrackPlacesItsObjectAndRunsItsMotions) {
   EXPECT_THAT(Watch(8, [&] { return model.currentMotion * 100 + model.currentFrame; }),
               ElementsAre(100, 102, 103, 100, 101, 200, 201, 202));
   EXPECT_FALSE(model.visible);
-  const OBJECT& object = *ObjectGet(movie.tracks[0].objectId);
+  const KQL::OBJECT& object = *ObjectGet(movie.tracks[0].objectId);
   EXPECT_EQ(object.position, (Vector3{1, 2, 3}));
   EXPECT_EQ(object.rotation, (EulerDegrees{.aboutY = 10, .aboutX = 20, .aboutZ = 30}));
   EXPECT_EQ(object.scale, (Vector3{4, 5, 6}));

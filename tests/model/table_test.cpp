@@ -116,7 +116,7 @@ TEST_F(ModelTable, LayoutModeMakesRoomAnimatesAndSmoothsNormals) {
 TEST_F(Objects, ADeletedSlotIsTakenAgainAfresh) {
   ASSERT_EQ(ObjectCreate(), 0);
   ASSERT_EQ(ObjectCreate(), 1);
-  OBJECT* object = ObjectGet(1);
+  KQL::OBJECT* object = ObjectGet(1);
   EXPECT_TRUE(ObjectIsDrawable(object));
   ObjectSetPos(object, {1, 2, 3});
   object->screenTest = true;
@@ -132,7 +132,7 @@ TEST_F(Objects, ADeletedSlotIsTakenAgainAfresh) {
 }
 
 TEST_F(Objects, TheWorldMatrixComesFromTheAnglesOrTheQuaternion) {
-  OBJECT* object = ObjectGet(ObjectCreate());
+  KQL::OBJECT* object = ObjectGet(ObjectCreate());
   const auto placed = [] {
     UpdateModelsPerFrame();
     return TransformPoint({1, 0, 0}, GetObjectTransform(0)->world);

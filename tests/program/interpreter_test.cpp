@@ -142,7 +142,7 @@ TEST_F(InterpreterTest, ACallWithAFullStackEndsTheSlice) {
 }
 
 TEST_F(InterpreterTest, MovesObjectsCameraAndLight) {
-  const OBJECT& object = *ObjectGet(ObjectCreate());
+  const KQL::OBJECT& object = *ObjectGet(ObjectCreate());
   Start({{Set, {4, 0, 50}},
          {ObjectPosition, {9, 0, 1, 2, 3}, "", {-1, -1, -1, -1, 4}},
          {ObjectRotation, {9, 0, 4, 5, 6}},

@@ -37,7 +37,7 @@ class AnimationDrawing : public RenderTest {
   // In slot 0, whose object shows the model only as part 1: from x = 0 at frame 0 to x = 4 at frame 10.
   static PartAnimSlot& AnimatePart(Model3 model) {
     RemoveObjects();
-    OBJECT& object = Place(std::move(model));
+    KQL::OBJECT& object = Place(std::move(model));
     object.visible = false;
     PartAnimSlot& slot = (*KQ.PartAnimationSlots)[0];
     slot.data = std::make_unique<PartAnimation>(
@@ -139,7 +139,7 @@ TEST_F(AnimationDrawing, ACutOutPartShowsTheTablesFrameInTheKeysBlendMode) {
 TEST_F(AnimationDrawing, AnObjectPartIsABillboardWhileItsGroupIsOpaque) {
   Model3 card = WhiteQuad(RenderMode::Faces);
   card.groups[0].DoubleSided = true;
-  const OBJECT& object = Place(card);
+  const KQL::OBJECT& object = Place(card);
   Play({.type = PartType::Object, .keys = {{.position = {2, 0, 0}, .scale = {3, 3, 3}}}, .targetId = 0},
        {0, 0, 4})
       .PartState(0)

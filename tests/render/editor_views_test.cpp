@@ -37,7 +37,7 @@ class EditorViews : public RenderTest {
 TEST_F(EditorViews, SomeLayoutsAndSubModesShowTheRestPose) {
   Model3 quad = MovedQuad();
   quad.groups[0].DoubleSided = true;
-  OBJECT& object = Place(std::move(quad));
+  KQL::OBJECT& object = Place(std::move(quad));
   // Where the front stands, and where the back faces stand when seen from behind: at rest whenever the model
   // is not skinned, and in the rest-pose sub-modes even when it is.
   const std::tuple<bool, int, int, float, float> cases[] = {{false, kPlainLayout, 14, 5, 0},
@@ -113,7 +113,7 @@ TEST_F(EditorViews, TheSkinWeightViewColoursByTheSelectedBone) {
   source.animate = false;
   AddBone(source, 1, {});
   source.groups[0].DoubleSided = true;
-  OBJECT& object = Place(source);
+  KQL::OBJECT& object = Place(source);
   ModelOf(object).FillMode = ModelFill::SkinWeights;
   const std::tuple<int, Argb, Argb> cases[] = {
       {0, 0xFFC4C4C4, kWhite}, {1, 0xFF930031, kRed}, {2, 0xFF930031, kWhite}, {3, 0xFFC4C4C4, kWhite}};
@@ -131,7 +131,7 @@ TEST_F(EditorViews, Object252IsAClearShellInFrontOfItsSurface) {
   wall.animate = false;
   while (ObjectCount() < 252) ObjectGet(ObjectCreate())->modelId = -1;
   Place(wall);
-  OBJECT& other = Place(wall, {0, 0, -0.05f});
+  KQL::OBJECT& other = Place(wall, {0, 0, -0.05f});
   EXPECT_EQ(Ink(), Rect{}) << "it hides what is drawn behind it later";
   other.position.z = -0.15f;
   EXPECT_EQ(Ink(), Area(-1, 1, 1, -1));
@@ -139,7 +139,7 @@ TEST_F(EditorViews, Object252IsAClearShellInFrontOfItsSurface) {
 
 TEST_F(EditorViews, TheScreenTestGoesByTheObjectsOriginWithAMargin) {
   device().SetTransform(platform::Transform::Projection, MatrixScaling({1 / 16.0f, 1 / 9.0f, 1}));
-  OBJECT& object = Place(QuadModel());
+  KQL::OBJECT& object = Place(QuadModel());
   const std::pair<Vector3, bool> cases[] = {{{22, 0, 0}, false},  {{23, 0, 0}, true},   {{-22, 0, 0}, false},
                                             {{-23, 0, 0}, true},  {{0, 12, 0}, false},  {{0, 13, 0}, true},
                                             {{0, -17, 0}, false}, {{0, -18, 0}, true},  {{0, 0, 450}, false},
@@ -161,7 +161,7 @@ TEST_F(EditorViews, AShadowMeshCastsTheShadowInItsModelsPlace) {
   source.ShadowMesh = {.enabled = true,
                        .points = {{{0, 1, 3}}, {{2, 1, 3}}, {{2, 1, 0}}, {{0, 1, 0}}},
                        .faces = {{.cornerCount = 4, .corners = {{{0}, {1}, {2}, {3}}}}}};
-  const OBJECT& object = Place(source);
+  const KQL::OBJECT& object = Place(source);
   LookFromAbove();
   EXPECT_EQ(Ink(), Area(5, 3, 7, 0));
   ModelOf(object).animate = false;
@@ -186,7 +186,7 @@ TEST_F(EditorViews, BatchedLinesWaitForTheFlushOrAFullBatch) {
 }
 
 TEST_F(EditorViews, AHeldFrameKeepsItsPosesAndAFrozenOneIsEmpty) {
-  OBJECT& object = Place(MovedQuad());
+  KQL::OBJECT& object = Place(MovedQuad());
   const Rect before = Ink();
   SetFrameHold(true);
   object.position.x = -5;

@@ -76,7 +76,7 @@ TEST_F(ModelDrawing, ADisplacedModelRisesWithItsBackFacesToo) {
   model.displacementTexture = AddTexture(model, "height.bmp");
   model.displacementStrength = 30;  // 200 * 30 * 0.0005 is 3 units towards the eye
   model.groups[0].DoubleSided = true;
-  OBJECT& object = Place(model);
+  KQL::OBJECT& object = Place(model);
   // Turned by 60 degrees, the quad is half as wide and its rise shows as 3 sin 60 = 2.6 units sideways.
   object.rotation.aboutY = 60;
   EXPECT_EQ(BoundsOfInk(Frame(), kBackground), Area(-3.55f, 2, -1.55f, -2));
@@ -210,7 +210,7 @@ class Shadows : public RenderTest {
 
 TEST_F(Shadows, ThePlanarOneFollowsThePoseWhileItsObjectIsInUse) {
   LookFromAbove();
-  OBJECT& object = Place(MovedCube(ShadowKind::Planar), {1, 0, 2});
+  KQL::OBJECT& object = Place(MovedCube(ShadowKind::Planar), {1, 0, 2});
   object.visible = false;
   EXPECT_EQ(BoundsOfInk(Frame(), kBackground), Area(5, 3, 7, 1));
   EXPECT_EQ(CountPixels(Picture(), kBlack), 40 * 40);
@@ -220,7 +220,7 @@ TEST_F(Shadows, ThePlanarOneFollowsThePoseWhileItsObjectIsInUse) {
 
 TEST_F(Shadows, TheBlobIsSoftAndLiesUnderItsObjectWhileThatIsInUse) {
   LookFromAbove();
-  OBJECT& object = Place(MovedCube(ShadowKind::SecondBlob), {-8, 0, 2});
+  KQL::OBJECT& object = Place(MovedCube(ShadowKind::SecondBlob), {-8, 0, 2});
   object.visible = false;
   const Bitmap picture = Frame();
   EXPECT_TRUE(PixelIs(picture, At(-8, 2), 0xFF060641, 12));
@@ -238,8 +238,8 @@ TEST_F(Shadows, TheOutlineSurroundsThePosedModelAtEachOfItsVisibleObjects) {
   ball.animate = ball.outline = true;
   ball.outlineWidth = 10;
   ball.lighting = 0;
-  const OBJECT& first = Place(ball, {0, 4, 0});
-  OBJECT& second = *ObjectGet(ObjectCreate());
+  const KQL::OBJECT& first = Place(ball, {0, 4, 0});
+  KQL::OBJECT& second = *ObjectGet(ObjectCreate());
   second.modelId = first.modelId;
   second.position = {-10, 0, 0};
 

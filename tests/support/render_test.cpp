@@ -29,8 +29,8 @@ RenderTest::RenderTest() : DeviceTest(kSize) {
   ResetDevice();
 }
 
-OBJECT& RenderTest::Place(Model3 model, Vector3 position) {
-  OBJECT& object = *ObjectGet(ObjectCreate());
+KQL::OBJECT& RenderTest::Place(Model3 model, Vector3 position) {
+  KQL::OBJECT& object = *ObjectGet(ObjectCreate());
   object.modelId = AddModel3(std::move(model));
   object.position = position;
   return object;

@@ -21,8 +21,8 @@ class RenderTest : public DeviceTest {
   RenderTest();
 
   // Adds the model and an object that shows it.
-  static OBJECT& Place(Model3 model, Vector3 position = {});
-  static Model3& ModelOf(const OBJECT& object) { return *GetModel3(object.modelId); }
+  static KQL::OBJECT& Place(Model3 model, Vector3 position = {});
+  static Model3& ModelOf(const KQL::OBJECT& object) { return *GetModel3(object.modelId); }
   static void RemoveObjects();
 
   // Looks straight down, with z upwards in the picture.
