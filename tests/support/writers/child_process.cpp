@@ -14,7 +14,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command,
                            const std::vector<std::string>& environment)
     : output_(memfd_create("output", MFD_CLOEXEC)) {
   std::vector<std::string> words = environment;
-  std::ranges::stable_partition(words, [](const std::string& word) { return word.starts_with("--"); });
+  std::stable_partition(words.begin(), words.end(),
+                        [](const std::string& word) { return word.starts_with("--"); });
   words.insert(words.begin(), "/usr/bin/env");
   words.insert(words.end(), command.begin(), command.end());
   std::vector<char*> arguments(words.size() + 1);
