@@ -12,6 +12,8 @@
 #include "model/motions.h"
 #include "platform/window/dialogs.h"
 #include "platform/window/messages.h"
+#include "render/scene_renderer.h"
+#include "render/text.h"
 #include "support/writers/temp_folder.h"
 
 namespace kq::fuzz {
@@ -95,7 +97,11 @@ void LoadAndExerciseModel(const std::string& name, Input bytes) {
 }
 
 void AdvanceFrames(int frames) {
-  for (int i = 0; i < frames; ++i) AdvanceAnimationClocks();
+  for (int i = 0; i < frames; ++i) {
+    AdvanceAnimationClocks();
+    // The drawing of the frame, which needs a device, would have emptied it.
+    Renderer.text.TextQueue.clear();
+  }
 }
 
 }  // namespace kq::fuzz
