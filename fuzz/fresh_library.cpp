@@ -7,6 +7,7 @@
 #include "app/global_records.h"
 #include "core/library_state.h"
 #include "core/log.h"
+#include "fuzz/samples.h"
 #include "model/model_load.h"
 #include "model/model_table.h"
 #include "model/motions.h"
@@ -93,6 +94,7 @@ void ExerciseModel(int id) {
 
 void LoadAndExerciseModel(const std::string& name, Input bytes) {
   const FreshLibrary library;
+  SaveSampleFiles();
   ExerciseModel(Model3_Load(kNoModel, FreshLibrary::Save(name, bytes)));
 }
 

@@ -3,7 +3,8 @@
 #include "program/interpreter.h"
 #include "program/program_state.h"
 
-constexpr int kSlices = 20;
+// A slice may wait for many loads, so a few must do.
+constexpr int kSlices = 8;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const kq::fuzz::FreshLibrary library;

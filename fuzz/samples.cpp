@@ -8,6 +8,16 @@
 
 namespace kq::fuzz {
 
+Model3 SampleDisplacedModel() {
+  Model3 model = test::GridModel(3, 2);
+  model.groups[0].texture = test::AddTexture(model, kSamplePictureFile);
+  model.displacementTexture = test::AddTexture(model, kSampleBitmapFile);
+  model.textures.back().width = model.textures.back().height = 2;
+  model.subdivisionPasses = 2;
+  model.RenderMode = RenderMode::Displaced;
+  return model;
+}
+
 KQBModel SampleFigure() {
   return {.vertices = {{105, 0}, {115, 0}, {115, 10}, {105, 10}},
           .colors = {{255, 0, 0, 255}},
@@ -78,6 +88,9 @@ void SaveSampleFiles() {
   test::SaveFile(kSampleFigureFile, test::WriteKqb(SampleFigure()));
   test::SaveFile(kSampleCutOutFile, test::WriteKqa(SampleCutOut()));
   test::SaveFile(kSamplePictureFile, test::WriteKqi(test::SolidBitmap({1, 1}, 0xFF00FF00)));
+  test::SaveFile(kSampleBitmapFile, test::WriteBmp(test::PaintBitmap({2, 2}, [](int x, int y) {
+                   return x == y ? 0xFFFFFFFF : 0xFF000000;
+                 })));
 }
 
 }  // namespace kq::fuzz

@@ -5,6 +5,7 @@
 #include "anim/kqb_model.h"
 #include "anim/movie_record.h"
 #include "anim/obj2.h"
+#include "model/model3.h"
 #include "program/program.h"
 
 namespace kq::fuzz {
@@ -13,7 +14,10 @@ inline constexpr char kSampleModelFile[] = "arm.kqp";
 inline constexpr char kSampleFigureFile[] = "arm.kqb";
 inline constexpr char kSampleCutOutFile[] = "arm.kqa";
 inline constexpr char kSamplePictureFile[] = "dot.kqi";
+inline constexpr char kSampleBitmapFile[] = "dot.bmp";
 
+// A grid with a picture, displaced by that picture.
+Model3 SampleDisplacedModel();
 // An arm of two bones with a motion that bends it.
 KQBModel SampleFigure();
 Obj2 SampleCutOut();

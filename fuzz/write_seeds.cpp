@@ -47,7 +47,7 @@ std::vector<Model3> SampleModels() {
   test::FillSubMeshes(box);
   Model3 grid = test::GridModel(3, 2);
   grid.VertexColourSwitch = true;
-  return {test::ArmModel(), std::move(box), std::move(grid)};
+  return {test::ArmModel(), std::move(box), std::move(grid), SampleDisplacedModel()};
 }
 
 void WriteModelSeeds(SeedFolder& seeds) {
