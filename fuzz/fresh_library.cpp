@@ -6,7 +6,6 @@
 #include "anim/animation_clocks.h"
 #include "app/global_records.h"
 #include "core/library_state.h"
-#include "core/log.h"
 #include "fuzz/samples.h"
 #include "model/model_load.h"
 #include "model/model_table.h"
@@ -36,6 +35,7 @@ struct Surroundings {
     fs::create_directory(DataFolder());
     platform::SetDialogs(&dialogs);
   }
+  ~Surroundings() { platform::SetDialogs(nullptr); }
   fs::path DataFolder() const { return exeFolder.Path() / "Data"; }
 
   test::TempFolder exeFolder;

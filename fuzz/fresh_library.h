@@ -1,7 +1,7 @@
 // What the fuzz targets share: fresh global records for every input, without a window or a device, in a data
 // folder of their own, and the steps that a player takes with content once it is read.
 //
-// Message boxes are answered and the log is discarded, so that no input leaves anything behind.
+// Message boxes are answered, and the log, which has no list box here, is discarded.
 #pragma once
 
 #include <array>
