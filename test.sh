@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage: ./test.sh [release|asan|tsan] [ctest option...]
+# Usage: ./test.sh [release|asan|tsan|fuzz] [ctest option...]
 # Installs what is missing, builds the preset and runs its tests on a virtual screen.
 set -euo pipefail
 cd "$(dirname "$0")"
