@@ -2,7 +2,7 @@
 // triangulates by it too.
 #pragma once
 
-#include "platform/mesh/fan.h"
+#include "platform/graphics/mesh/fan.h"
 
 namespace kq {
 

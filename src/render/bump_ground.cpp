@@ -3,7 +3,7 @@
 #include "core/files.h"
 #include "core/log.h"
 #include "model/mesh_vertex.h"
-#include "platform/mesh/x_mesh.h"
+#include "platform/graphics/mesh/x_mesh.h"
 #include "platform/system/file_system.h"
 #include "render/scene_renderer.h"
 

@@ -1,4 +1,4 @@
-#include "platform/mesh/x_mesh.h"
+#include "platform/graphics/mesh/x_mesh.h"
 
 #include "support/model_matchers.h"
 #include "support/writers/model_builder.h"

@@ -5,7 +5,7 @@
 
 #include "core/files.h"
 #include "core/library_state.h"
-#include "platform/mesh/x_mesh.h"
+#include "platform/graphics/mesh/x_mesh.h"
 
 namespace kq {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/mesh/mszip.h"
+#include "platform/graphics/mesh/mszip.h"
 
 #define ZLIB_CONST
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "platform/mesh/x_tokens.h"
+#include "platform/graphics/mesh/x_tokens.h"
 
 #include <algorithm>
 #include <charconv>

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/mesh/x_mesh.h"
-#include "platform/mesh/x_tokens.h"
+#include "platform/graphics/mesh/x_mesh.h"
+#include "platform/graphics/mesh/x_tokens.h"
 
 namespace platform {
 

@@ -1,12 +1,12 @@
-#include "platform/mesh/x_mesh.h"
+#include "platform/graphics/mesh/x_mesh.h"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 
-#include "platform/mesh/fan.h"
-#include "platform/mesh/mszip.h"
-#include "platform/mesh/x_document.h"
+#include "platform/graphics/mesh/fan.h"
+#include "platform/graphics/mesh/mszip.h"
+#include "platform/graphics/mesh/x_document.h"
 
 namespace platform {
 namespace {

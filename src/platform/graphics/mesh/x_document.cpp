@@ -1,4 +1,4 @@
-#include "platform/mesh/x_document.h"
+#include "platform/graphics/mesh/x_document.h"
 
 #include <algorithm>
 #include <cmath>
