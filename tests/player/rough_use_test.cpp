@@ -36,7 +36,7 @@ TEST_F(RoughUse, ResizingMinimisingAndOpeningOneThingAfterAnother) {
     ChooseFile(DataFolder() / file);
   }
   EXPECT_TRUE(Shows({639, 359}, 0xFF808080));
-  Xdotool({"key", "Escape"});
+  Xdotool({"windowactivate", "--sync", window, "key", "Escape"});
   EXPECT_EQ(ExitCode(), 0);
   EXPECT_TRUE(std::filesystem::is_empty(home.Path())) << "the file dialog remembers nothing on disk";
 }
