@@ -203,8 +203,11 @@ TEST_F(Shell, TheDebugFontShrinksToTheLargestTexture) {
   EXPECT_EQ(font.Atlas()->Desc().size.width, 256);
   EXPECT_LE(font.TextScale(), 0.5f);
   EXPECT_LE(font.TexCoords('~').bottom, 1);
-  const auto texels = font.Atlas()->Lock<const uint16_t>();
-  EXPECT_GT(std::ranges::count(texels, 0xFFFF), 1000);
+  {
+    // The lock goes before the next init replaces the atlas that it holds.
+    const auto texels = font.Atlas()->Lock<const uint16_t>();
+    EXPECT_GT(std::ranges::count(texels, 0xFFFF), 1000);
+  }
   EXPECT_EQ(font.InitFontObjects(4), Result::MoreData) << "no size fits, and it gives up";
 }
 
