@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Usage: scripts/tidy.sh [file or folder...]
 # Runs clang-tidy, with the checks of .clang-tidy, over the sources given, by default those of src/, tests/,
-# bench/ and demo/, with the compile commands of the release build, TIDY_JOBS at once. Fails on any finding.
+# bench/ and demo/, with the compile commands of the release build, TIDY_JOBS at once (by default as many as the cores and the memory allow). Fails on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,4 +9,8 @@ commands=build/release/compile_commands.json
 [ -f "$commands" ] || { echo "Build the release preset first: $commands is missing." >&2; exit 1; }
 
 (($#)) || set -- src tests bench demo
-find "$@" -name '*.cpp' -print0 | sort -z | xargs -0 -P "${TIDY_JOBS:-$(nproc)}" -n 1 clang-tidy -p build/release --quiet 2> >(grep -v 'warnings\? generated' >&2)
+# One clang-tidy over a file that takes in the toolkit's headers can hold 2 GB.
+jobs=$(nproc)
+memory_gb=$(awk '/MemAvailable/ { print int($2 / 1048576) }' /proc/meminfo)
+((jobs <= memory_gb / 2)) || jobs=$((memory_gb / 2 > 0 ? memory_gb / 2 : 1))
+find "$@" -name '*.cpp' -print0 | sort -z | xargs -0 -P "${TIDY_JOBS:-$jobs}" -n 1 clang-tidy -p build/release --quiet 2> >(grep -v 'warnings\? generated' >&2)
