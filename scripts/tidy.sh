@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Usage: scripts/tidy.sh [file or folder...]
 # Runs clang-tidy, with the checks of .clang-tidy, over the sources given, by default those of src/, tests/,
-# bench/ and demo/, with the compile commands of the release build, TIDY_JOBS at once (by default as many as the cores and the memory allow). Fails on any finding.
+# bench/ and demo/, with the compile commands of the release build. TIDY_JOBS run at once, by default as many
+# as the cores and the memory allow. Fails on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
