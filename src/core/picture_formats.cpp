@@ -16,6 +16,13 @@ enum PsdCompression { kRaw = 0, kPackBits = 1 };
 
 size_t PixelCount(platform::Size size) { return static_cast<size_t>(size.width) * size.height; }
 
+std::optional<ReservedBitmap> ReserveBitmap(platform::Size size) {
+  std::optional<platform::MemoryReservation> reservation =
+      platform::MemoryReservation::Try(PixelCount(size) * sizeof(platform::Argb));
+  if (!reservation) return std::nullopt;
+  return ReservedBitmap{{size, std::vector<platform::Argb>(PixelCount(size))}, std::move(*reservation)};
+}
+
 void UnpackBits(ByteReader& in, std::span<uint8_t> plane) {
   constexpr int kNoOperation = 128;
   while (!plane.empty() && in.Remaining() > 0) {
@@ -32,14 +39,15 @@ void UnpackBits(ByteReader& in, std::span<uint8_t> plane) {
 
 }  // namespace
 
-std::optional<platform::Bitmap> ReadKqi(Bytes file) {
+std::optional<ReservedBitmap> ReadKqi(Bytes file) {
   ByteReader in(file);
   in.Skip(8);
   const platform::Size size = {in.Int32(), in.Int32()};
   if (!platform::IsTextureSize(size)) return std::nullopt;
-  platform::Bitmap picture{size, std::vector<platform::Argb>(PixelCount(size))};
+  std::optional<ReservedBitmap> picture = ReserveBitmap(size);
+  if (!picture) return std::nullopt;
   std::ranges::copy(in.Take(PixelCount(size) * sizeof(platform::Argb)),
-                    reinterpret_cast<uint8_t*>(picture.pixels.data()));
+                    reinterpret_cast<uint8_t*>(picture->bitmap.pixels.data()));
   return picture;
 }
 
@@ -52,6 +60,10 @@ std::optional<PsdImage> LoadPsdImage(Bytes file) {
   image.size.width = static_cast<int>(in.ReadBigEndian32());
   if (image.channelCount > kPsdMaxChannels || !platform::IsTextureSize(image.size)) return std::nullopt;
   if (in.ReadBigEndian16() != 8 || in.ReadBigEndian16() != kPsdRgbMode) return std::nullopt;
+  std::optional<platform::MemoryReservation> planes =
+      platform::MemoryReservation::Try(PixelCount(image.size) * image.planes.size());
+  if (!planes) return std::nullopt;
+  image.reservation = std::move(*planes);
 
   // The colour mode data, the image resources and the layers.
   for (int section = 0; section < 3; ++section) in.Skip(in.ReadBigEndian32());
@@ -69,12 +81,13 @@ std::optional<PsdImage> LoadPsdImage(Bytes file) {
   return image;
 }
 
-platform::Bitmap ToBitmap(const PsdImage& image) {
+std::optional<ReservedBitmap> ToBitmap(const PsdImage& image) {
   const auto& [red, green, blue, alpha] = image.planes;
-  platform::Bitmap picture{image.size, std::vector<platform::Argb>(red.size())};
+  std::optional<ReservedBitmap> picture = ReserveBitmap(image.size);
+  if (!picture) return std::nullopt;
   for (size_t i = 0; i < red.size(); ++i) {
     const bool keyedOut = image.channelCount == 3 && (red[i] | green[i] | blue[i]) == 0;
-    picture.pixels[i] = platform::MakeArgb(keyedOut ? 0 : alpha[i], red[i], green[i], blue[i]);
+    picture->bitmap.pixels[i] = platform::MakeArgb(keyedOut ? 0 : alpha[i], red[i], green[i], blue[i]);
   }
   return picture;
 }

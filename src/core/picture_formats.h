@@ -1,5 +1,7 @@
 // The two picture formats that the library reads itself. A file that ends early leaves the rest of the
-// picture 0; a size that no texture can have gives nothing.
+// picture 0; a size that no texture can have gives nothing, and so does one that the memory budget cannot
+// spare: the reservation for a picture is taken from the size that its file claims, before its pixels are
+// allocated, and lives as long as they do.
 #pragma once
 
 #include <array>
@@ -8,20 +10,27 @@
 
 #include "core/byte_reader.h"
 #include "platform/graphics/formats.h"
+#include "platform/system/memory_budget.h"
 
 namespace kq {
 
-std::optional<platform::Bitmap> ReadKqi(Bytes file);
+struct ReservedBitmap {
+  platform::Bitmap bitmap;
+  platform::MemoryReservation reservation;
+};
+
+std::optional<ReservedBitmap> ReadKqi(Bytes file);
 
 // The merged picture of an 8-bit RGB Photoshop file.
 struct PsdImage {
   platform::Size size;
   int channelCount = 0;
   std::array<std::vector<uint8_t>, 4> planes;  // red, green, blue, alpha
+  platform::MemoryReservation reservation;
 };
 
 std::optional<PsdImage> LoadPsdImage(Bytes file);
 // In a picture of three channels, pure black is transparent.
-platform::Bitmap ToBitmap(const PsdImage& image);
+std::optional<ReservedBitmap> ToBitmap(const PsdImage& image);
 
 }  // namespace kq

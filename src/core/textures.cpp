@@ -17,7 +17,9 @@ int TextureSide(int pictureSide) {
   return pictureSide < kLargestRounded ? static_cast<int>(std::bit_ceil<unsigned>(pictureSide)) : pictureSide;
 }
 
-LoadedTexture FromPicture(const platform::Bitmap& picture) {
+LoadedTexture FromPicture(const std::optional<ReservedBitmap>& reserved) {
+  if (!reserved) return {};
+  const platform::Bitmap& picture = reserved->bitmap;
   const platform::Size size = {TextureSide(picture.size.width), TextureSide(picture.size.height)};
   return {CreateTextureFromBitmap(picture, size, 1, platform::Filter::Point),
           {.width = picture.size.width, .height = picture.size.height}};
@@ -31,19 +33,23 @@ std::optional<Picture> ReadPicture(const std::string& name, std::optional<Pictur
 
 }  // namespace
 
-LoadedTexture ImageLoad(const std::string& name) {
+// A picture that the memory budget cannot spare fails as a missing file of its kind does.
+LoadedTexture ImageLoad(const std::string& name) try {
   DebugTrace("ImageLoad %s", name.c_str());
-  if (HasExtension(name, "kqi")) {
-    const std::optional<platform::Bitmap> picture = ReadPicture(name, ReadKqi);
-    return picture ? FromPicture(*picture) : LoadedTexture{};
-  }
+  if (HasExtension(name, "kqi")) return FromPicture(ReadPicture(name, ReadKqi));
   if (HasExtension(name, "psd")) {
-    if (const std::optional<PsdImage> image = ReadPicture(name, LoadPsdImage))
-      return FromPicture(ToBitmap(*image));
+    if (const std::optional<PsdImage> image = ReadPicture(name, LoadPsdImage)) {
+      const std::optional<ReservedBitmap> picture = ToBitmap(*image);
+      if (!picture) throw platform::MemoryBudgetExceeded();
+      return FromPicture(picture);
+    }
   }
   LoadedTexture loaded = LoadColorKeyedTexture(name);
   if (!loaded.texture) LogPrintf("*** ERROR *** %s Loadできませんでした。", name.c_str());
   return loaded;
+} catch (const std::bad_alloc&) {
+  if (!HasExtension(name, "kqi")) LogPrintf("*** ERROR *** %s Loadできませんでした。", name.c_str());
+  return {};
 }
 
 LoadedTexture LoadColorKeyedTexture(const std::string& name) {

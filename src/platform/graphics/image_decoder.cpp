@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "platform/graphics/resources.h"
 #include "platform/video/ffmpeg.h"
+
+extern "C" {
+#include <libavutil/imgutils.h>
+}
 
 namespace platform {
 namespace {
@@ -31,11 +36,31 @@ const FileKind& KindOf(std::span<const uint8_t> file) {
                                [&](const FileKind& kind) { return text.starts_with(kind.magic); });
 }
 
-ffmpeg::Ptr<AVFrame> DecodeFrame(AVCodecID id, std::span<const uint8_t> file) {
+size_t PixelBytes(Size size) { return static_cast<size_t>(size.width) * size.height * sizeof(Argb); }
+
+// What the decoder's pictures hold of the budget, for as long as the decoding lasts.
+using Reservations = std::vector<MemoryReservation>;
+
+// A progressive JPEG keeps two bytes of coefficients beside every byte of its picture, allocated once the
+// picture is.
+int ReservingGetBuffer(AVCodecContext* codec, AVFrame* frame, int flags) {
+  const int bytes = av_image_get_buffer_size(static_cast<AVPixelFormat>(frame->format), frame->width,
+                                             frame->height, 1);
+  if (bytes < 0) return bytes;
+  const size_t share = codec->codec_id == AV_CODEC_ID_MJPEG ? 3 : 1;
+  std::optional<MemoryReservation> reservation = MemoryReservation::Try(static_cast<size_t>(bytes) * share);
+  if (!reservation) return AVERROR(ENOMEM);
+  static_cast<Reservations*>(codec->opaque)->push_back(std::move(*reservation));
+  return avcodec_default_get_buffer2(codec, frame, flags);
+}
+
+ffmpeg::Ptr<AVFrame> DecodeFrame(AVCodecID id, std::span<const uint8_t> file, Reservations& reservations) {
   const ffmpeg::Ptr<AVCodecContext> codec(avcodec_alloc_context3(avcodec_find_decoder(id)));
   const ffmpeg::Ptr<AVPacket> packet(av_packet_alloc());
   ffmpeg::Ptr<AVFrame> frame(av_frame_alloc());
   codec->max_pixels = kMaxTexturePixels;
+  codec->opaque = &reservations;
+  codec->get_buffer2 = ReservingGetBuffer;
   if (avcodec_open2(codec.get(), nullptr, nullptr) < 0) return nullptr;
   if (av_new_packet(packet.get(), static_cast<int>(file.size())) < 0) return nullptr;
   std::ranges::copy(file, packet->data);
@@ -70,15 +95,21 @@ std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> file) {
   if (file.empty()) return std::nullopt;
   ffmpeg::Silence();
   const FileKind& kind = KindOf(file);
-  const ffmpeg::Ptr<AVFrame> frame = DecodeFrame(kind.codec, file);
-  if (!frame || !IsTextureSize({frame->width, frame->height})) return std::nullopt;
+  Reservations reservations;
+  const ffmpeg::Ptr<AVFrame> frame = DecodeFrame(kind.codec, file, reservations);
+  const Size size = frame ? Size{frame->width, frame->height} : Size{};
+  if (!frame || !IsTextureSize(size)) return std::nullopt;
+  // The scaler's own picture, and the bitmap.
+  std::optional<MemoryReservation> scaled = MemoryReservation::Try(PixelBytes(size));
+  std::optional<MemoryReservation> pixels = MemoryReservation::Try(PixelBytes(size));
+  if (!scaled || !pixels) return std::nullopt;
   ffmpeg::Scaler scaler(SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT);
-  std::optional<Bitmap> bitmap = scaler.ToBitmap(*frame, {frame->width, frame->height});
+  std::optional<Bitmap> bitmap = scaler.ToBitmap(*frame, size);
   if (!bitmap) return std::nullopt;
 
   PixelFormat format = FormatOf(*frame, *bitmap);
   if (kind.format == ImageFileFormat::Dds) format = CompressionOfDds(file).value_or(format);
-  return DecodedImage{std::move(*bitmap), {frame->width, frame->height, 1, 1, format, kind.format}};
+  return DecodedImage{std::move(*bitmap), {size.width, size.height, 1, 1, format, kind.format}, std::move(*pixels)};
 }
 
 }  // namespace platform

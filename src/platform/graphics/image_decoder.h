@@ -6,6 +6,7 @@
 #include <span>
 
 #include "platform/graphics/formats.h"
+#include "platform/system/memory_budget.h"
 
 namespace platform {
 
@@ -24,9 +25,12 @@ struct ImageInfo {
 struct DecodedImage {
   Bitmap bitmap;
   ImageInfo info;
+  MemoryReservation reservation;  // for the bitmap
 };
 
-// Nothing for a file that is damaged, of another kind, or too large for a texture.
+// Nothing for a file that is damaged, of another kind, or too large for a texture, or when the memory budget
+// cannot spare what the decoding needs: every picture that the decoder makes is reserved for, from the size
+// that the file claims, before it is allocated.
 std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> file);
 
 }  // namespace platform

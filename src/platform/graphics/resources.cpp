@@ -31,10 +31,14 @@ std::shared_ptr<Texture> Texture::Create(TextureDesc desc) {
   if (!IsTextureSize(desc.size) || !IsSupported(desc)) return nullptr;
   const int fullChain = std::bit_width(static_cast<unsigned>(std::max(desc.size.width, desc.size.height)));
   if (desc.levels <= 0 || desc.levels > fullChain) desc.levels = fullChain;
-  return std::shared_ptr<Texture>(new Texture(desc));
+  std::optional<MemoryReservation> reservation =
+      MemoryReservation::Try(desc.counted ? BytesBefore(desc, desc.levels) : 0);
+  if (!reservation) return nullptr;
+  return std::shared_ptr<Texture>(new Texture(desc, std::move(*reservation)));
 }
 
-Texture::Texture(const TextureDesc& desc) : Resource(BytesBefore(desc, desc.levels)), desc_(desc) {}
+Texture::Texture(const TextureDesc& desc, MemoryReservation reservation)
+    : Resource(BytesBefore(desc, desc.levels), std::move(reservation)), desc_(desc) {}
 
 Size Texture::LevelSize(int level) const { return SizeOfLevel(desc_.size, level); }
 

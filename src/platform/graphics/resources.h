@@ -3,6 +3,9 @@
 // They are shared, and belong to no device: a managed one keeps its content in memory, any thread may create,
 // lock and drop it, and whichever device draws with it uploads what changed. So it outlives a reset and the
 // device itself, and needs none to exist. The content of a render target or a depth surface does not.
+//
+// Those that content makes come with a reservation of the memory budget for their bytes, taken before the
+// bytes are; what a device holds of any resource goes to the budget's device ledger.
 #pragma once
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 
 #include "platform/graphics/formats.h"
 #include "platform/graphics/gl/name.h"
+#include "platform/system/memory_budget.h"
 
 namespace platform {
 
@@ -49,7 +53,8 @@ class Resource {
   bool NeedsUpload() const { return changed_.load(std::memory_order_relaxed); }
 
  protected:
-  explicit Resource(size_t byteSize) : bytes_(byteSize) {}
+  explicit Resource(size_t byteSize, MemoryReservation reservation = {})
+      : reservation_(std::move(reservation)), bytes_(byteSize) {}
 
   template <class T>
   Locked<T> LockBytes(size_t offset, size_t size) {
@@ -62,7 +67,9 @@ class Resource {
   friend class gl::Residency;
 
   std::mutex mutex_;
+  MemoryReservation reservation_;
   std::vector<std::byte> bytes_;
+  MemoryReservation deviceCopy_;
   std::atomic<bool> changed_ = true;
   gl::Name name_;
 };
@@ -75,11 +82,12 @@ struct TextureDesc {
   // Managed: A8R8G8B8 or A4R4G4B4. Render target: A8R8G8B8, R16F or R32F, with one level.
   PixelFormat format = PixelFormat::A8R8G8B8;
   TextureUsage usage = TextureUsage::Managed;
+  bool counted = false;  // against the memory budget, which may refuse it
 };
 
 class Texture : public Resource {
  public:
-  // Zero-filled; null when `desc` asks for what cannot be.
+  // Zero-filled; null when `desc` asks for what cannot be, or the budget cannot spare a counted one.
   static std::shared_ptr<Texture> Create(TextureDesc desc);
 
   const TextureDesc& Desc() const { return desc_; }
@@ -93,14 +101,15 @@ class Texture : public Resource {
   }
 
  private:
-  explicit Texture(const TextureDesc& desc);
+  Texture(const TextureDesc& desc, MemoryReservation reservation);
 
   TextureDesc desc_;
 };
 
 class VertexBuffer : public Resource {
  public:
-  explicit VertexBuffer(size_t byteSize) : Resource(byteSize) {}
+  explicit VertexBuffer(size_t byteSize, MemoryReservation reservation = {})
+      : Resource(byteSize, std::move(reservation)) {}
 
   template <class Vertex>
   Locked<Vertex> Lock() {
@@ -124,8 +133,8 @@ enum class IndexFormat { Index16 = 2, Index32 = 4 };
 
 class IndexBuffer : public Resource {
  public:
-  IndexBuffer(size_t count, IndexFormat format)
-      : Resource(count * static_cast<size_t>(format)), format_(format) {}
+  IndexBuffer(size_t count, IndexFormat format, MemoryReservation reservation = {})
+      : Resource(count * static_cast<size_t>(format), std::move(reservation)), format_(format) {}
 
   IndexFormat Format() const { return format_; }
   size_t Count() const { return ByteSize() / static_cast<size_t>(format_); }

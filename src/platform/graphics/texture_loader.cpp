@@ -56,7 +56,7 @@ int NextPowerOfTwo(int length) { return static_cast<int>(std::bit_ceil(static_ca
 }  // namespace
 
 TexturePtr CreateTextureFromBitmap(const Bitmap& picture, Size size, int levels, Filter filter) {
-  TexturePtr texture = Texture::Create({.size = size, .levels = levels});
+  TexturePtr texture = Texture::Create({.size = size, .levels = levels, .counted = true});
   if (!texture) return nullptr;
   Bitmap previous;
   for (int level = 0; level < texture->Desc().levels; ++level) {

@@ -37,6 +37,12 @@ void Upload(const Texture& texture, const std::byte* bytes) {
 
 }  // namespace
 
+void Residency::NoteDeviceCopy(Resource& resource) {
+  if (resource.deviceCopy_.Bytes() == 0) {
+    resource.deviceCopy_ = *MemoryReservation::Try(resource.bytes_.size(), MemoryLedger::Device);
+  }
+}
+
 bool Residency::Adopt(Resource& resource, ObjectKind kind) {
   if (resource.name_.BelongsTo(graveyard_)) return false;
   resource.name_ = Make(kind);
@@ -50,6 +56,7 @@ unsigned Residency::Bind(Texture& texture) {
     const std::lock_guard lock(texture.mutex_);
     Upload(texture, texture.bytes_.data());
     texture.changed_ = false;
+    NoteDeviceCopy(texture);
   }
   return texture.name_.Id();
 }
@@ -68,6 +75,7 @@ unsigned Residency::BindBuffer(Resource& buffer, unsigned target) {
     glBufferData(target, std::ssize(buffer.bytes_), buffer.bytes_.data(),
                  adopted ? GL_STATIC_DRAW : GL_STREAM_DRAW);
     buffer.changed_ = false;
+    NoteDeviceCopy(buffer);
   }
   return buffer.name_.Id();
 }

@@ -25,6 +25,7 @@ class Residency {
   // True when the resource is new to this context.
   bool Adopt(Resource& resource, ObjectKind kind);
   unsigned BindBuffer(Resource& buffer, unsigned target);
+  static void NoteDeviceCopy(Resource& resource);
 
   std::shared_ptr<Graveyard> graveyard_ = std::make_shared<Graveyard>();
 };
