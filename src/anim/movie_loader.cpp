@@ -1,5 +1,7 @@
 #include "anim/movie_loader.h"
 
+#include <algorithm>
+
 #include "anim/formats/kqv.h"
 #include "anim/kqb_slots.h"
 #include "anim/movie_playback.h"
@@ -63,6 +65,16 @@ void LoadTrackFile(int index) {
   }
 }
 
+size_t TrackBytes(const MovieContent& content) {
+  size_t bytes = 0;
+  for (const MovieTrack& track : content.tracks) {
+    bytes += sizeof track + track.keys.capacity() * sizeof(MovieKey) + track.name.capacity() +
+             track.folder.capacity() + track.file.capacity() + track.extra.capacity() +
+             (static_cast<size_t>(std::max(content.frameCount, 0)) + 1) * sizeof(int);
+  }
+  return bytes;
+}
+
 void StartLoadedMovie(Movie& movie) {
   movie.loop = false;
   if (!KQ.layout.LayoutMode) {
@@ -94,7 +106,18 @@ void MovieLoad(std::string name) {  // NOLINT(performance-unnecessary-value-para
   }
   if (!AcceptHeader(*file, name)) return;
 
-  ReplaceContent(ReadKqv(*file));
+  // A movie whose records the memory budget cannot spare fails as a missing file does.
+  try {
+    MovieContent content = ReadKqv(*file);
+    platform::MemoryReservation memory = platform::ReserveMemory(TrackBytes(content));
+    ReplaceContent(std::move(content));
+    movie.trackMemory = std::move(memory);
+  } catch (const std::bad_alloc&) {
+    LogPrintf("%s を開くことができませんでした。", name.c_str());
+    NewMovie();
+    movie.MovieState = MovieState::Ended;
+    return;
+  }
   movie.loaded = true;
   for (int index = 0; index < std::ssize(movie.tracks); ++index) LoadTrackFile(index);
   for (int index = 1; index < std::ssize(movie.sounds); ++index) SoundLoad(index, movie.sounds[index].file);
@@ -108,6 +131,7 @@ void StopMovie() {
   ResetModel3Table();
   for (const MovieTrack& track : movie.tracks) ObjectDelete(track.objectId);
   movie.tracks.clear();
+  movie.trackMemory = {};
 }
 
 void AllocMovieTrack(int index) {

@@ -11,6 +11,7 @@
 
 #include "core/key_search.h"
 #include "core/library_state.h"
+#include "platform/system/memory_budget.h"
 
 namespace kq {
 
@@ -115,6 +116,8 @@ struct Movie : MovieContent {
   bool loaded = false;
   bool loop = false;
   kq::MovieState MovieState = MovieState::None;
+  // The memory budget's share for the tracks, with room for their frame counters.
+  platform::MemoryReservation trackMemory;
 
   // What a caption track shows now; empty when its key names no caption.
   std::string_view CaptionOf(const MovieTrack& track) const;

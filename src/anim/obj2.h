@@ -13,6 +13,7 @@
 #include "core/key_search.h"
 #include "core/library_state.h"
 #include "model/motion_info.h"
+#include "platform/system/memory_budget.h"
 
 namespace kq {
 
@@ -70,6 +71,7 @@ struct Obj2RenderData {
   std::array<Matrix, kMaxObj2Parts> local;
   std::array<Matrix, kMaxObj2Parts> world;
   std::vector<Obj2ImageInfo> imageInfo;  // by image, as far as they were loaded
+  platform::MemoryReservation memory;    // the memory budget's share for the loaded record
 };
 
 struct Obj2 {

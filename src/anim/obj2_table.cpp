@@ -35,6 +35,19 @@ int Obj2_Create() {
   return id;
 }
 
+namespace {
+
+size_t HeldBytes(const Obj2& object) {
+  size_t bytes = sizeof object + object.images.capacity() * sizeof(object.images[0]);
+  for (const Obj2Part& part : object.parts) {
+    bytes += part.motions.capacity() * sizeof(Obj2PartMotion);
+    for (const Obj2PartMotion& motion : part.motions) bytes += motion.capacity() * sizeof(Obj2Key);
+  }
+  return bytes;
+}
+
+}  // namespace
+
 int Obj2_Load(const std::string& folder, const std::string& file) {
   Obj2& object = *GetObj2(Obj2_Create());
   object.folder = folder;
@@ -44,7 +57,15 @@ int Obj2_Load(const std::string& folder, const std::string& file) {
 
   const std::optional<std::vector<uint8_t>> bytes = ReadCheckedFile(object.path, kKqaFormat);
   if (!bytes) return -1;
-  object = ReadKqa(*bytes, std::move(object));
+  // A figure whose record the memory budget cannot spare fails as a missing file does.
+  try {
+    object = ReadKqa(*bytes, std::move(object));
+    object.renderData.memory = platform::ReserveMemory(HeldBytes(object));
+  } catch (const std::bad_alloc&) {
+    LogPrintf("%s を開くことができませんでした。", object.path.c_str());
+    object.images.clear();
+    return -1;
+  }
 
   for (int i = 0; i < std::ssize(object.images); ++i) {
     LoadObj2Image(object.id, i, JoinPath(folder, object.images[i].name));

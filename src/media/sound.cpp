@@ -30,11 +30,16 @@ void CreateSoundPlayer() {
   KQ.soundPlayer->available = InitSound();
 }
 
-bool WaveLoad(WaveData& wave, const std::string& path) {
+// Samples that the memory budget cannot spare fail as a missing file does.
+bool WaveLoad(WaveData& wave, const std::string& path) try {
   DebugTrace("WaveLoad %s", path.c_str());
   const auto file = platform::ReadFile(path);
   if (!file) LogPrintf("*** ERROR *** %s Loadできませんでした。", path.c_str());
   return file && FillWaveData(wave, *file);
+} catch (const std::bad_alloc&) {
+  wave = {};
+  LogPrintf("*** ERROR *** %s Loadできませんでした。", path.c_str());
+  return false;
 }
 
 bool SoundLoad(int index, const std::string& path) {

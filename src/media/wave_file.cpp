@@ -37,6 +37,7 @@ bool FillWaveData(WaveData& wave, Bytes file) {
   const std::optional<WaveContents> contents = ParseWaveFile(file);
   if (!contents) return false;
   wave.format = contents->format;
+  wave.reservation = platform::ReserveMemory(contents->data.size());
   wave.data.assign(contents->data.begin(), contents->data.end());
   return true;
 }

@@ -6,12 +6,14 @@
 
 #include "core/byte_reader.h"
 #include "platform/audio/sound_buffer.h"
+#include "platform/system/memory_budget.h"
 
 namespace kq {
 
 struct WaveData {
   platform::WaveFormat format;
   std::vector<uint8_t> data;
+  platform::MemoryReservation reservation;  // for the data
 };
 
 // A view into the file's bytes.
@@ -23,7 +25,8 @@ struct WaveContents {
 // Nothing unless the file has a format followed by samples. Samples that are cut short count as far as they
 // go.
 std::optional<WaveContents> ParseWaveFile(Bytes file);
-// False, with `wave` as it was, when `ParseWaveFile` finds nothing.
+// False, with `wave` as it was, when `ParseWaveFile` finds nothing. Samples that the memory budget cannot spare
+// throw `platform::MemoryBudgetExceeded`.
 bool FillWaveData(WaveData& wave, Bytes file);
 
 }  // namespace kq

@@ -75,7 +75,8 @@ IndexedArrayGroup WeldGroup(const Model3& model, const Model3Group& group) {
 template <class Vertex, class Source>
 platform::VertexBufferPtr MakeVertexBuffer(const std::vector<Source>& vertices) {
   if (vertices.empty()) return nullptr;
-  auto buffer = std::make_shared<platform::VertexBuffer>(vertices.size() * sizeof(Vertex));
+  const size_t bytes = vertices.size() * sizeof(Vertex);
+  auto buffer = std::make_shared<platform::VertexBuffer>(bytes, platform::ReserveMemory(bytes));
   std::ranges::copy(vertices, buffer->template Lock<Vertex>().begin());
   return buffer;
 }
@@ -84,8 +85,9 @@ template <class Vertex>
 GroupBuffers MakeIndexedBuffers(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indexes,
                                 bool shortIndexes) {
   if (indexes.empty()) return {};
+  const IndexFormat format = shortIndexes ? IndexFormat::Index16 : IndexFormat::Index32;
   const auto buffer = std::make_shared<platform::IndexBuffer>(
-      indexes.size(), shortIndexes ? IndexFormat::Index16 : IndexFormat::Index32);
+      indexes.size(), format, platform::ReserveMemory(indexes.size() * static_cast<size_t>(format)));
   if (shortIndexes) {
     std::ranges::copy(indexes, buffer->Lock<uint16_t>().begin());
   } else {

@@ -11,6 +11,7 @@
 #include "model/formats/kqp.h"
 #include "model/geometry.h"
 #include "model/importers.h"
+#include "model/memory.h"
 #include "model/model_table.h"
 #include "model/motions.h"
 #include "model/sanitize.h"
@@ -63,7 +64,6 @@ void CompleteModel3(Model3& model) {
   BuildBonePivots(model);
   AutoSkinModel3(model);
   model.setupNeeded = true;
-  model.loaded = true;
 }
 
 }  // namespace
@@ -77,10 +77,19 @@ int Model3_Load(int id, const std::string& path) {
     RequestModel3Release(id);
     return kNoModel;
   }
-  for (const ModelFormat& format : kModelFormats) {
-    if (HasExtension(path, format.extension)) format.load(*model, *file, path);
+  // A model that the memory budget cannot spare fails as a missing file does.
+  try {
+    for (const ModelFormat& format : kModelFormats) {
+      if (HasExtension(path, format.extension)) format.load(*model, *file, path);
+    }
+    CompleteModel3(*model);
+    GetModel3RenderData(id)->modelMemory = platform::ReserveMemory(HeldBytes(*model));
+  } catch (const std::bad_alloc&) {
+    LogPrintf("%s を開くことができませんでした。", path.c_str());
+    RequestModel3Release(id);
+    return kNoModel;
   }
-  CompleteModel3(*model);
+  model->loaded = true;
   ResetFrameClock();
   return id;
 }
@@ -92,6 +101,7 @@ int AddModel3(Model3 model) {
   SetModel3RenderMode(&added, added.RenderMode);
   LoadNamedFiles(added);
   CompleteModel3(added);
+  added.loaded = true;
   return id;
 }
 

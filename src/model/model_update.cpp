@@ -2,6 +2,7 @@
 
 #include "core/frame_clock.h"
 #include "core/library_state.h"
+#include "model/memory.h"
 #include "model/meshes.h"
 #include "model/model_table.h"
 #include "model/motions.h"
@@ -19,11 +20,13 @@ bool LacksSubMeshesForItsMode(const Model3& model) {
 
 }  // namespace
 
-void PrepareRenderMode(Model3& model) {
+// A mesh that the memory budget cannot spare is a setup that failed.
+void PrepareRenderMode(Model3& model) try {
   if (model.positions.empty() || !model.setupNeeded) return;
   model.setupNeeded = false;
   Model3RenderData& data = *GetModel3RenderData(model.id);
   data.IndexedBufferMesh.reset();
+  data.meshMemory = {};
   if (LacksSubMeshesForItsMode(model)) model.RenderMode = RenderMode::IndexedBuffers;
   switch (model.RenderMode) {
     case RenderMode::TriangleList: BuildTriangleListMesh(model, data); break;
@@ -37,6 +40,15 @@ void PrepareRenderMode(Model3& model) {
     case RenderMode::IndexedArrays: BuildIndexedArrayMesh(model, data); break;
     default: break;
   }
+  data.meshMemory = platform::ReserveMemory(MeshBytes(data));
+} catch (const std::bad_alloc&) {
+  Model3RenderData& data = *GetModel3RenderData(model.id);
+  for (GroupBuffers& buffers : data.groupBuffers) buffers = {};
+  data.TriangleListMesh.reset();
+  data.IndexedBufferMesh.reset();
+  data.IndexedArrayMesh.reset();
+  data.DisplacedModel.reset();
+  model.RenderMode = RenderMode::Faces;
 }
 
 void UpdateModelsPerFrame() {

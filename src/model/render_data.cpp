@@ -13,6 +13,7 @@ void DropMeshes(Model3RenderData& data) {
   data.IndexedBufferMesh.reset();
   data.IndexedArrayMesh.reset();
   data.DisplacedModel.reset();
+  data.meshMemory = {};
 }
 
 }  // namespace
@@ -41,6 +42,7 @@ void ReleaseRenderObjects(Model3RenderData& data) {
   data.prepared = false;
   DropMeshes(data);
   for (LoadedTexture& loaded : data.textures) loaded.texture.reset();
+  data.modelMemory = {};
 }
 
 void LoadModel3Texture(int id, int index, const std::string& name) {

@@ -82,6 +82,10 @@ struct Model3RenderData {
   std::optional<kq::IndexedArrayMesh> IndexedArrayMesh;
   std::unique_ptr<kq::DisplacedModel> DisplacedModel;
 
+  // The memory budget's share for the loaded model and for the meshes in memory.
+  platform::MemoryReservation modelMemory;
+  platform::MemoryReservation meshMemory;
+
   // For any index; where nothing is loaded, the texture is null and the format unknown.
   const LoadedTexture& Texture(int index) const;
 };
@@ -91,7 +95,8 @@ void ResetRenderData(Model3RenderData& data);
 // Sizes the lists for the model of the id; in layout mode, for the largest model that it could become. Meshes
 // of its former shape are dropped.
 void AllocateRenderData(Model3RenderData& data);
-// Drops the buffers, the textures and the meshes. The lists keep their lengths.
+// Drops the buffers, the textures and the meshes, and gives the model's memory back to the budget. The lists
+// keep their lengths.
 void ReleaseRenderObjects(Model3RenderData& data);
 
 // Loads a picture as texture `index` of a model, and notes its size in the model's entry. Does nothing for an

@@ -38,17 +38,34 @@ void ClearProgram() {
   ResetModel3Table();
 }
 
-void LoadProgramFile(const std::string& name) {
+namespace {
+
+size_t HeldBytes(const Program& program) {
+  size_t bytes = program.variables.capacity() * sizeof(Variable);
+  for (const Routine& routine : program.routines) {
+    bytes += sizeof routine + routine.instructions.capacity() * sizeof(Instruction);
+    for (const Instruction& instruction : routine.instructions) bytes += instruction.text.capacity();
+  }
+  return bytes;
+}
+
+}  // namespace
+
+// A program that the memory budget cannot spare fails as a missing file does.
+void LoadProgramFile(const std::string& name) try {
   const std::optional<std::vector<uint8_t>> file = platform::ReadFile(name);
   if (!file || !KQ.program) return;
   Program program = ReadKqs(*file);
   ProgramState& state = *KQ.program;
+  state.programMemory = platform::ReserveMemory(HeldBytes(program));
   KQ.FormatVersionTable.kqs = program.version;
   state.variableCount = static_cast<int>(program.variables.size());
   state.routineCount = static_cast<int>(program.routines.size());
   std::ranges::move(program.variables, state.variables.begin());
   std::ranges::move(program.routines, state.routines.begin());
   ResetFrameClock();
+} catch (const std::bad_alloc&) {
+  return;
 }
 
 void ResetProgramRun() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/memory_budget.h"
 #include "program/program.h"
 
 namespace kq {
@@ -23,6 +24,8 @@ struct CallFrame {
 using Triple = std::array<int, 3>;
 
 struct ProgramState {
+  // The memory budget's share for the loaded program.
+  platform::MemoryReservation programMemory;
   std::array<std::optional<Routine>, kMaxRoutines> routines;
   int routineCount = 0;
   // Instructions may use them all, whatever the count.
