@@ -1,6 +1,7 @@
 #include "core/picture_formats.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/graphics/resources.h"
 
@@ -16,9 +17,12 @@ enum PsdCompression { kRaw = 0, kPackBits = 1 };
 
 size_t PixelCount(platform::Size size) { return static_cast<size_t>(size.width) * size.height; }
 
+size_t BitmapBytes(platform::Size size) { return PixelCount(size) * sizeof(platform::Argb); }
+
+// Only when the texture could follow.
 std::optional<ReservedBitmap> ReserveBitmap(platform::Size size) {
   std::optional<platform::MemoryReservation> reservation =
-      platform::MemoryReservation::Try(PixelCount(size) * sizeof(platform::Argb));
+      platform::MemoryReservation::TryWithHeadroom(BitmapBytes(size), PictureTextureBytes(size));
   if (!reservation) return std::nullopt;
   return ReservedBitmap{{size, std::vector<platform::Argb>(PixelCount(size))}, std::move(*reservation)};
 }
@@ -38,6 +42,18 @@ void UnpackBits(ByteReader& in, std::span<uint8_t> plane) {
 }
 
 }  // namespace
+
+platform::Size PictureTextureSize(platform::Size size) {
+  constexpr int kLargestRounded = 1024;
+  const auto side = [](int length) {
+    return length < kLargestRounded ? static_cast<int>(std::bit_ceil<unsigned>(length)) : length;
+  };
+  return {side(size.width), side(size.height)};
+}
+
+size_t PictureTextureBytes(platform::Size size) {
+  return platform::TextureBytes({.size = PictureTextureSize(size)});
+}
 
 std::optional<ReservedBitmap> ReadKqi(Bytes file) {
   ByteReader in(file);
@@ -60,8 +76,8 @@ std::optional<PsdImage> LoadPsdImage(Bytes file) {
   image.size.width = static_cast<int>(in.ReadBigEndian32());
   if (image.channelCount > kPsdMaxChannels || !platform::IsTextureSize(image.size)) return std::nullopt;
   if (in.ReadBigEndian16() != 8 || in.ReadBigEndian16() != kPsdRgbMode) return std::nullopt;
-  std::optional<platform::MemoryReservation> planes =
-      platform::MemoryReservation::Try(PixelCount(image.size) * image.planes.size());
+  std::optional<platform::MemoryReservation> planes = platform::MemoryReservation::TryWithHeadroom(
+      PixelCount(image.size) * image.planes.size(), BitmapBytes(image.size) + PictureTextureBytes(image.size));
   if (!planes) return std::nullopt;
   image.reservation = std::move(*planes);
 

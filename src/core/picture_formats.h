@@ -14,6 +14,10 @@
 
 namespace kq {
 
+// What the texture that the library makes of a picture of `size` holds.
+size_t PictureTextureBytes(platform::Size size);
+platform::Size PictureTextureSize(platform::Size size);
+
 struct ReservedBitmap {
   platform::Bitmap bitmap;
   platform::MemoryReservation reservation;

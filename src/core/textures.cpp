@@ -1,7 +1,5 @@
 #include "core/textures.h"
 
-#include <bit>
-
 #include "core/files.h"
 #include "core/library_state.h"
 #include "core/log.h"
@@ -12,16 +10,10 @@
 namespace kq {
 namespace {
 
-int TextureSide(int pictureSide) {
-  constexpr int kLargestRounded = 1024;
-  return pictureSide < kLargestRounded ? static_cast<int>(std::bit_ceil<unsigned>(pictureSide)) : pictureSide;
-}
-
 LoadedTexture FromPicture(const std::optional<ReservedBitmap>& reserved) {
   if (!reserved) return {};
   const platform::Bitmap& picture = reserved->bitmap;
-  const platform::Size size = {TextureSide(picture.size.width), TextureSide(picture.size.height)};
-  return {CreateTextureFromBitmap(picture, size, 1, platform::Filter::Point),
+  return {CreateTextureFromBitmap(picture, PictureTextureSize(picture.size), 1, platform::Filter::Point),
           {.width = picture.size.width, .height = picture.size.height}};
 }
 

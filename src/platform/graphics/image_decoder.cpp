@@ -39,7 +39,10 @@ const FileKind& KindOf(std::span<const uint8_t> file) {
 size_t PixelBytes(Size size) { return static_cast<size_t>(size.width) * size.height * sizeof(Argb); }
 
 // What the decoder's pictures hold of the budget, for as long as the decoding lasts.
-using Reservations = std::vector<MemoryReservation>;
+struct Reservations {
+  size_t (*following)(Size);
+  std::vector<MemoryReservation> held;
+};
 
 // A progressive JPEG keeps two bytes of coefficients beside every byte of its picture, allocated once the
 // picture is.
@@ -47,10 +50,16 @@ int ReservingGetBuffer(AVCodecContext* codec, AVFrame* frame, int flags) {
   const int bytes = av_image_get_buffer_size(static_cast<AVPixelFormat>(frame->format), frame->width,
                                              frame->height, 1);
   if (bytes < 0) return bytes;
+  Reservations& reservations = *static_cast<Reservations*>(codec->opaque);
   const size_t share = codec->codec_id == AV_CODEC_ID_MJPEG ? 3 : 1;
-  std::optional<MemoryReservation> reservation = MemoryReservation::Try(static_cast<size_t>(bytes) * share);
+  const Size size = {frame->width, frame->height};
+  // The scaler's picture and the bitmap follow.
+  const size_t following =
+      2 * PixelBytes(size) + (reservations.following ? reservations.following(size) : 0);
+  std::optional<MemoryReservation> reservation =
+      MemoryReservation::TryWithHeadroom(static_cast<size_t>(bytes) * share, following);
   if (!reservation) return AVERROR(ENOMEM);
-  static_cast<Reservations*>(codec->opaque)->push_back(std::move(*reservation));
+  reservations.held.push_back(std::move(*reservation));
   return avcodec_default_get_buffer2(codec, frame, flags);
 }
 
@@ -91,11 +100,11 @@ PixelFormat FormatOf(const AVFrame& frame, const Bitmap& bitmap) {
 
 }  // namespace
 
-std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> file) {
+std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> file, size_t (*following)(Size)) {
   if (file.empty()) return std::nullopt;
   ffmpeg::Silence();
   const FileKind& kind = KindOf(file);
-  Reservations reservations;
+  Reservations reservations{following, {}};
   const ffmpeg::Ptr<AVFrame> frame = DecodeFrame(kind.codec, file, reservations);
   const Size size = frame ? Size{frame->width, frame->height} : Size{};
   if (!frame || !IsTextureSize(size)) return std::nullopt;

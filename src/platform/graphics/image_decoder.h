@@ -31,6 +31,8 @@ struct DecodedImage {
 // Nothing for a file that is damaged, of another kind, or too large for a texture, or when the memory budget
 // cannot spare what the decoding needs: every picture that the decoder makes is reserved for, from the size
 // that the file claims, before it is allocated.
-std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> file);
+// `following` tells what the caller will need of the budget next for a picture of a size, so that no part of
+// the decoding is paid for unless the whole load can be.
+std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> file, size_t (*following)(Size) = nullptr);
 
 }  // namespace platform

@@ -25,12 +25,21 @@ bool IsSupported(const TextureDesc& desc) {
   return desc.levels == 1 && (desc.format == A8R8G8B8 || desc.format == R16F || desc.format == R32F);
 }
 
+void SettleLevels(TextureDesc& desc) {
+  const int fullChain = std::bit_width(static_cast<unsigned>(std::max(desc.size.width, desc.size.height)));
+  if (desc.levels <= 0 || desc.levels > fullChain) desc.levels = fullChain;
+}
+
 }  // namespace
+
+size_t TextureBytes(TextureDesc desc) {
+  SettleLevels(desc);
+  return BytesBefore(desc, desc.levels);
+}
 
 std::shared_ptr<Texture> Texture::Create(TextureDesc desc) {
   if (!IsTextureSize(desc.size) || !IsSupported(desc)) return nullptr;
-  const int fullChain = std::bit_width(static_cast<unsigned>(std::max(desc.size.width, desc.size.height)));
-  if (desc.levels <= 0 || desc.levels > fullChain) desc.levels = fullChain;
+  SettleLevels(desc);
   std::optional<MemoryReservation> reservation =
       MemoryReservation::Try(desc.counted ? BytesBefore(desc, desc.levels) : 0);
   if (!reservation) return nullptr;

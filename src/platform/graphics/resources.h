@@ -159,6 +159,9 @@ class DepthSurface : public Resource {
   const int samples;
 };
 
+// What a texture made from `desc` holds in memory.
+size_t TextureBytes(TextureDesc desc);
+
 using TexturePtr = std::shared_ptr<Texture>;
 using VertexBufferPtr = std::shared_ptr<VertexBuffer>;
 using IndexBufferPtr = std::shared_ptr<IndexBuffer>;

@@ -53,6 +53,14 @@ void StretchLinear(const Bitmap& from, Size size, std::span<Argb> to) {
 
 int NextPowerOfTwo(int length) { return static_cast<int>(std::bit_ceil(static_cast<unsigned>(length))); }
 
+Size TextureSizeFor(Size picture) {
+  Size size = {NextPowerOfTwo(picture.width), NextPowerOfTwo(picture.height)};
+  if (!IsTextureSize(size)) size.height /= 2;
+  return size;
+}
+
+size_t TextureBytesFor(Size picture) { return TextureBytes({.size = TextureSizeFor(picture), .levels = 0}); }
+
 }  // namespace
 
 TexturePtr CreateTextureFromBitmap(const Bitmap& picture, Size size, int levels, Filter filter) {
@@ -74,11 +82,10 @@ TexturePtr CreateTextureFromBitmap(const Bitmap& picture, Size size, int levels,
 
 LoadedTexture CreateTextureFromFile(std::string_view name, const TextureLoadOptions& options) {
   const std::optional<std::vector<uint8_t>> file = ReadFile(name);
-  std::optional<DecodedImage> image = file ? DecodeImage(*file) : std::nullopt;
+  std::optional<DecodedImage> image = file ? DecodeImage(*file, TextureBytesFor) : std::nullopt;
   if (!image) return {};
   if (options.colorKey) std::ranges::replace(image->bitmap.pixels, *options.colorKey, Argb{0});
-  Size size = {NextPowerOfTwo(image->info.width), NextPowerOfTwo(image->info.height)};
-  if (!IsTextureSize(size)) size.height /= 2;
+  const Size size = TextureSizeFor({image->info.width, image->info.height});
   return {CreateTextureFromBitmap(image->bitmap, size, 0, options.filter), image->info};
 }
 

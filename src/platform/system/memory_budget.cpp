@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <utility>
 
 #include <unistd.h>
@@ -55,6 +56,12 @@ MemoryReservation::~MemoryReservation() { Give(ledger_, bytes_); }
 std::optional<MemoryReservation> MemoryReservation::Try(size_t bytes, MemoryLedger ledger) {
   if (!Take(ledger, bytes)) return std::nullopt;
   return MemoryReservation(ledger, bytes);
+}
+
+std::optional<MemoryReservation> MemoryReservation::TryWithHeadroom(size_t bytes, size_t headroom) {
+  if (headroom > SIZE_MAX - bytes || !Take(MemoryLedger::Content, bytes + headroom)) return std::nullopt;
+  Give(MemoryLedger::Content, headroom);
+  return MemoryReservation(MemoryLedger::Content, bytes);
 }
 
 bool MemoryReservation::Resize(size_t bytes) {

@@ -28,6 +28,9 @@ class MemoryReservation {
 
   // Nothing when the budget cannot spare `bytes`. The device's ledger spares anything.
   static std::optional<MemoryReservation> Try(size_t bytes, MemoryLedger ledger = MemoryLedger::Content);
+  // Nothing, as well, unless it could spare `headroom` more at the same time: for what a load will need next,
+  // so that it does not pay for a first part that it could never complete.
+  static std::optional<MemoryReservation> TryWithHeadroom(size_t bytes, size_t headroom);
 
   size_t Bytes() const { return bytes_; }
   // To `bytes` in all; false, and unchanged, when the budget cannot spare the growth.

@@ -1,5 +1,9 @@
 #include "support/writers/claim_writer.h"
 
+#include "anim/kqb_model.h"
+#include "support/writers/animation_writer.h"
+#include "support/writers/temp_folder.h"
+
 namespace kq::test {
 namespace {
 
@@ -53,6 +57,67 @@ FileBytes Dxt1Dds(platform::Size size) {
 std::vector<ClaimingFile> WriteClaimingPictures(platform::Size size) {
   return {{"kqi", Kqi(size)},       {"psd", Psd(size)}, {"bmp", Rle8Bmp(size)},
           {"tga", RleTga(size)},    {"png", Png(size)}, {"dds", Dxt1Dds(size)}};
+}
+
+}  // namespace kq::test
+
+namespace kq::test {
+
+std::vector<std::string> SaveClaimingPictures(int count, platform::Size size) {
+  const std::vector<ClaimingFile> kinds = WriteClaimingPictures(size);
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    const ClaimingFile& kind = kinds[i % kinds.size()];
+    names.push_back("claims/" + std::to_string(i) + "." + kind.extension);
+    FileBytes bytes = kind.bytes;
+    bytes.push_back(static_cast<uint8_t>(i));  // no two alike
+    SaveFile(names.back(), bytes);
+  }
+  return names;
+}
+
+MovieContent ImageTracksMovie(const std::vector<std::string>& pictures, const std::string& shown) {
+  MovieContent movie{.frameCount = 60};
+  for (const std::string& name : pictures) {
+    movie.tracks.push_back({.keys = {{.position = {640, 360}, .scale = {0.01F, 0.01F}}}, .file = name});
+  }
+  movie.tracks.push_back({.keys = {{.position = {640, 360}}}, .file = shown});
+  return movie;
+}
+
+Program PictureLoadingProgram(const std::vector<std::string>& pictures) {
+  constexpr int kPerRoutine = 500;
+  Program program;
+  for (size_t first = 0; first < pictures.size(); first += kPerRoutine) {
+    std::vector<Instruction> loads;
+    for (size_t cell = first; cell < std::min(first + kPerRoutine, pictures.size()); ++cell) {
+      loads.push_back({Opcode::PictureLoad, {static_cast<float>(cell)}, pictures[cell]});
+    }
+    if (!program.routines.empty()) {
+      program.routines.back().instructions.push_back(
+          {Opcode::Call, {static_cast<float>(program.routines.size())}});
+    }
+    program.routines.push_back({"loads" + std::to_string(first), loads});
+  }
+  std::vector<Instruction>& last = program.routines.back().instructions;
+  const auto loop = static_cast<float>(last.size());
+  const auto routine = static_cast<float>(program.routines.size() - 1);
+  last.insert(last.end(), {{Opcode::Print, {0, 0}, "■"}, {Opcode::WaitFrame}, {Opcode::Call, {routine, loop}}});
+  return program;
+}
+
+MovieContent FiguresMovie(const std::vector<std::string>& pictures, const std::string& shown) {
+  MovieContent movie{.frameCount = 60};
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    KQBModel figure;
+    figure.textures = {{.used = true, .name = "../" + pictures[i]}};
+    const std::string file = std::to_string(i) + ".kqb";
+    SaveFile("figures/" + file, WriteKqb(figure));
+    movie.tracks.push_back(
+        {.kind = TrackKind::BoneModel2D, .keys = {{.position = {640, 360}}}, .folder = "figures", .file = file});
+  }
+  movie.tracks.push_back({.keys = {{.position = {640, 360}}}, .file = shown});
+  return movie;
 }
 
 }  // namespace kq::test
