@@ -1,0 +1,80 @@
+// Models against the memory budget.
+#include "core/library_state.h"
+#include "model/loader.h"
+#include "model/memory.h"
+#include "model_fixture.h"
+#include "platform/system/memory_budget.h"
+#include "support/writers/kqp_writer.h"
+
+namespace kq::test {
+namespace {
+
+using platform::MemoryInUse;
+
+// Every face a quad of its own, so that both capacities are reached.
+Model3 FullModel() {
+  Model3 model;
+  for (int face = 0; face < PolygonCapacity; ++face) {
+    Model3Face& added = model.faces.emplace_back();
+    added.cornerCount = 4;
+    for (int corner = 0; corner < 4; ++corner) {
+      const auto index = static_cast<int>(model.positions.size());
+      model.positions.push_back({static_cast<float>(face % 256 + (corner & 1)),
+                                 static_cast<float>(face / 256 + (corner >> 1)), 0});
+      model.uvs.push_back({static_cast<float>(corner & 1), static_cast<float>(corner >> 1)});
+      model.skins.push_back(BoundTo(0));
+      added.corners[corner] = {.position = index, .uv = index};
+    }
+  }
+  return model;
+}
+
+class ModelMemory : public LibraryTest {
+ protected:
+  ~ModelMemory() override { platform::SetMemoryBudget(platform::DefaultMemoryBudget()); }
+
+  const size_t idle = MemoryInUse();
+};
+
+TEST_F(ModelMemory, AModelAtTheFullCapacitiesLoadsAndHoldsItsShareUntilItIsFreed) {
+  SaveFile("full.kqp", WriteKqp(FullModel()));
+  const int id = Model3_LoadSync("full.kqp");
+  ASSERT_TRUE(IsModel3Loaded(id));
+  const Model3& model = *GetModel3(id);
+  EXPECT_EQ(model.positions.size(), VertexCapacity);
+  EXPECT_EQ(model.faces.size(), PolygonCapacity);
+  const size_t held = HeldBytes(model);
+  EXPECT_EQ(MemoryInUse(), idle + held);
+
+  UpdateModelsPerFrame();
+  EXPECT_EQ(model.RenderMode, RenderMode::IndexedBuffers);
+  EXPECT_GT(MemoryInUse(), idle + held + MeshBytes(DataOf(model)));
+  ResetModel3Table();
+  EXPECT_EQ(MemoryInUse(), idle);
+}
+
+TEST_F(ModelMemory, AModelThatTheBudgetCannotSpareFailsAsAMissingFileDoes) {
+  SaveFile("grid.kqp", WriteKqp(GridModel(100, 100)));
+  platform::SetMemoryBudget(idle + 100'000);
+  const int id = Model3_LoadSync("grid.kqp");
+  EXPECT_FALSE(IsModel3Loaded(id));
+  EXPECT_THAT(log.Lines(), Contains(testing::EndsWith("grid.kqp を開くことができませんでした。")));
+  ReleasePendingModel3();
+  EXPECT_EQ(GetModel3(id), nullptr);
+  EXPECT_EQ(MemoryInUse(), idle);
+}
+
+TEST_F(ModelMemory, AMeshThatTheBudgetCannotSpareLeavesTheModelDrawnFromItsFaces) {
+  SaveFile("grid.kqp", WriteKqp(GridModel(100, 100)));
+  const int id = Model3_LoadSync("grid.kqp");
+  ASSERT_TRUE(IsModel3Loaded(id));
+  platform::SetMemoryBudget(MemoryInUse());
+  UpdateModelsPerFrame();
+  const Model3& model = *GetModel3(id);
+  EXPECT_EQ(model.RenderMode, RenderMode::Faces);
+  EXPECT_FALSE(DataOf(model).IndexedBufferMesh);
+  EXPECT_THAT(DataOf(model).groupBuffers, Each(testing::Field(&GroupBuffers::vertices, nullptr)));
+}
+
+}  // namespace
+}  // namespace kq::test
