@@ -2,6 +2,7 @@
 
 #include "anim/formats/kqb.h"
 #include "core/frame_clock.h"
+#include "core/log.h"
 #include "core/numeric.h"
 
 namespace kq {
@@ -16,12 +17,44 @@ KQBModel* LoadedKQBModel(int slot) {
   return found && found->loaded ? found->model.get() : nullptr;
 }
 
+// A model that the memory budget cannot spare fails as a missing file does.
+namespace {
+
+template <class T>
+size_t ListBytes(const std::vector<T>& list) {
+  return list.capacity() * sizeof(T);
+}
+
+size_t HeldBytes(const KQBModel& model) {
+  size_t bytes = sizeof model + ListBytes(model.vertices) + ListBytes(model.colors) + ListBytes(model.uvs) +
+                 ListBytes(model.skins) + ListBytes(model.polygons) + ListBytes(model.textures) +
+                 ListBytes(model.groups) + ListBytes(model.motions) + ListBytes(model.bones) +
+                 ListBytes(model.skinned);
+  for (const KQBGroup& group : model.groups) bytes += ListBytes(group.polygons);
+  for (const KQBBone& bone : model.bones) {
+    bytes += ListBytes(bone.keys);
+    for (const std::vector<KQBKey>& keys : bone.keys) bytes += ListBytes(keys);
+  }
+  return bytes;
+}
+
+}  // namespace
+
 bool LoadKQB(int slot, const std::string& name) {
   KQBSlot* target = GetSlot(slot);
   if (!target || !RequireFileName(name)) return false;
   const std::optional<std::vector<uint8_t>> bytes = ReadCheckedFile(name, kKqbFormat);
   if (!bytes) return false;
-  if (HasKnownKqbVersion(*bytes)) target->model = std::make_unique<KQBModel>(ReadKqb(*bytes));
+  try {
+    if (HasKnownKqbVersion(*bytes)) {
+      auto model = std::make_unique<KQBModel>(ReadKqb(*bytes));
+      target->memory = platform::ReserveMemory(HeldBytes(*model));
+      target->model = std::move(model);
+    }
+  } catch (const std::bad_alloc&) {
+    LogPrintf("%s を開くことができませんでした。", name.c_str());
+    return false;
+  }
   if (!target->model) return false;
 
   KQBModel& model = *target->model;

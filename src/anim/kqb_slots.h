@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "anim/kqb_model.h"
+#include "platform/system/memory_budget.h"
 
 namespace kq {
 
@@ -16,6 +17,7 @@ inline constexpr int kKQBSlotCount = 32;
 struct KQBSlot {
   std::unique_ptr<KQBModel> model;
   bool loaded = false;  // only with a model
+  platform::MemoryReservation memory;  // the memory budget's share for the model
 
   // By bone, made by the skinning.
   std::vector<Matrix> bind;
