@@ -16,7 +16,7 @@ inline constexpr int kKQBSlotCount = 32;
 
 struct KQBSlot {
   std::unique_ptr<KQBModel> model;
-  bool loaded = false;  // only with a model
+  bool loaded = false;                 // only with a model
   platform::MemoryReservation memory;  // the memory budget's share for the model
 
   // By bone, made by the skinning.

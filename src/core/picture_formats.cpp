@@ -76,8 +76,9 @@ std::optional<PsdImage> LoadPsdImage(Bytes file) {
   image.size.width = static_cast<int>(in.ReadBigEndian32());
   if (image.channelCount > kPsdMaxChannels || !platform::IsTextureSize(image.size)) return std::nullopt;
   if (in.ReadBigEndian16() != 8 || in.ReadBigEndian16() != kPsdRgbMode) return std::nullopt;
-  std::optional<platform::MemoryReservation> planes = platform::MemoryReservation::TryWithHeadroom(
-      PixelCount(image.size) * image.planes.size(), BitmapBytes(image.size) + PictureTextureBytes(image.size));
+  std::optional<platform::MemoryReservation> planes =
+      platform::MemoryReservation::TryWithHeadroom(PixelCount(image.size) * image.planes.size(),
+                                                   BitmapBytes(image.size) + PictureTextureBytes(image.size));
   if (!planes) return std::nullopt;
   image.reservation = std::move(*planes);
 

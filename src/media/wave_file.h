@@ -25,8 +25,8 @@ struct WaveContents {
 // Nothing unless the file has a format followed by samples. Samples that are cut short count as far as they
 // go.
 std::optional<WaveContents> ParseWaveFile(Bytes file);
-// False, with `wave` as it was, when `ParseWaveFile` finds nothing. Samples that the memory budget cannot spare
-// throw `platform::MemoryBudgetExceeded`.
+// False, with `wave` as it was, when `ParseWaveFile` finds nothing. Samples that the memory budget cannot
+// spare throw `platform::MemoryBudgetExceeded`.
 bool FillWaveData(WaveData& wave, Bytes file);
 
 }  // namespace kq

@@ -1,10 +1,11 @@
 // The player under a small memory budget, with content that claims far more: what fits loads and stays, the
 // rest fails as missing files do, and the player plays on.
+#include "platform/system/memory_budget.h"
+
 #include <fstream>
 
 #include "anim/kqb_slots.h"
 #include "core/image_table.h"
-#include "platform/system/memory_budget.h"
 #include "support/player_test.h"
 #include "support/writers/animation_writer.h"
 #include "support/writers/claim_writer.h"
@@ -51,7 +52,8 @@ class BudgetedPlayer : public PlayerTest {
 
 int LoadedImages(int first, int count) {
   int loaded = 0;
-  for (int cell = first; cell < first + count; ++cell) loaded += GetImageSlot(KQ.ImageHandle[cell]) != nullptr;
+  for (int cell = first; cell < first + count; ++cell)
+    loaded += GetImageSlot(KQ.ImageHandle[cell]) != nullptr;
   return loaded;
 }
 

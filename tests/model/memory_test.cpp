@@ -1,7 +1,8 @@
 // Models against the memory budget.
+#include "model/memory.h"
+
 #include "core/library_state.h"
 #include "model/loader.h"
-#include "model/memory.h"
 #include "model_fixture.h"
 #include "platform/system/memory_budget.h"
 #include "support/writers/kqp_writer.h"
@@ -19,8 +20,8 @@ Model3 FullModel() {
     added.cornerCount = 4;
     for (int corner = 0; corner < 4; ++corner) {
       const auto index = static_cast<int>(model.positions.size());
-      model.positions.push_back({static_cast<float>(face % 256 + (corner & 1)),
-                                 static_cast<float>(face / 256 + (corner >> 1)), 0});
+      model.positions.push_back(
+          {static_cast<float>(face % 256 + (corner & 1)), static_cast<float>(face / 256 + (corner >> 1)), 0});
       model.uvs.push_back({static_cast<float>(corner & 1), static_cast<float>(corner >> 1)});
       model.skins.push_back(BoundTo(0));
       added.corners[corner] = {.position = index, .uv = index};

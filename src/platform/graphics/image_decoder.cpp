@@ -47,15 +47,14 @@ struct Reservations {
 // A progressive JPEG keeps two bytes of coefficients beside every byte of its picture, allocated once the
 // picture is.
 int ReservingGetBuffer(AVCodecContext* codec, AVFrame* frame, int flags) {
-  const int bytes = av_image_get_buffer_size(static_cast<AVPixelFormat>(frame->format), frame->width,
-                                             frame->height, 1);
+  const int bytes =
+      av_image_get_buffer_size(static_cast<AVPixelFormat>(frame->format), frame->width, frame->height, 1);
   if (bytes < 0) return bytes;
   Reservations& reservations = *static_cast<Reservations*>(codec->opaque);
   const size_t share = codec->codec_id == AV_CODEC_ID_MJPEG ? 3 : 1;
   const Size size = {frame->width, frame->height};
   // The scaler's picture and the bitmap follow.
-  const size_t following =
-      2 * PixelBytes(size) + (reservations.following ? reservations.following(size) : 0);
+  const size_t following = 2 * PixelBytes(size) + (reservations.following ? reservations.following(size) : 0);
   std::optional<MemoryReservation> reservation =
       MemoryReservation::TryWithHeadroom(static_cast<size_t>(bytes) * share, following);
   if (!reservation) return AVERROR(ENOMEM);
@@ -118,7 +117,8 @@ std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> file, size_t (*
 
   PixelFormat format = FormatOf(*frame, *bitmap);
   if (kind.format == ImageFileFormat::Dds) format = CompressionOfDds(file).value_or(format);
-  return DecodedImage{std::move(*bitmap), {size.width, size.height, 1, 1, format, kind.format}, std::move(*pixels)};
+  return DecodedImage{
+      std::move(*bitmap), {size.width, size.height, 1, 1, format, kind.format}, std::move(*pixels)};
 }
 
 }  // namespace platform

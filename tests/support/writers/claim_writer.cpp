@@ -7,7 +7,9 @@
 namespace kq::test {
 namespace {
 
-FileBytes Kqi(platform::Size size) { return ByteWriter().Zeros(8).Int32(size.width).Int32(size.height).bytes; }
+FileBytes Kqi(platform::Size size) {
+  return ByteWriter().Zeros(8).Int32(size.width).Int32(size.height).bytes;
+}
 
 FileBytes Psd(platform::Size size) {
   ByteWriter out;
@@ -55,8 +57,8 @@ FileBytes Dxt1Dds(platform::Size size) {
 }  // namespace
 
 std::vector<ClaimingFile> WriteClaimingPictures(platform::Size size) {
-  return {{"kqi", Kqi(size)},       {"psd", Psd(size)}, {"bmp", Rle8Bmp(size)},
-          {"tga", RleTga(size)},    {"png", Png(size)}, {"dds", Dxt1Dds(size)}};
+  return {{"kqi", Kqi(size)},    {"psd", Psd(size)}, {"bmp", Rle8Bmp(size)},
+          {"tga", RleTga(size)}, {"png", Png(size)}, {"dds", Dxt1Dds(size)}};
 }
 
 }  // namespace kq::test
@@ -102,7 +104,8 @@ Program PictureLoadingProgram(const std::vector<std::string>& pictures) {
   std::vector<Instruction>& last = program.routines.back().instructions;
   const auto loop = static_cast<float>(last.size());
   const auto routine = static_cast<float>(program.routines.size() - 1);
-  last.insert(last.end(), {{Opcode::Print, {0, 0}, "■"}, {Opcode::WaitFrame}, {Opcode::Call, {routine, loop}}});
+  last.insert(last.end(),
+              {{Opcode::Print, {0, 0}, "■"}, {Opcode::WaitFrame}, {Opcode::Call, {routine, loop}}});
   return program;
 }
 
@@ -113,8 +116,10 @@ MovieContent FiguresMovie(const std::vector<std::string>& pictures, const std::s
     figure.textures = {{.used = true, .name = "../" + pictures[i]}};
     const std::string file = std::to_string(i) + ".kqb";
     SaveFile("figures/" + file, WriteKqb(figure));
-    movie.tracks.push_back(
-        {.kind = TrackKind::BoneModel2D, .keys = {{.position = {640, 360}}}, .folder = "figures", .file = file});
+    movie.tracks.push_back({.kind = TrackKind::BoneModel2D,
+                            .keys = {{.position = {640, 360}}},
+                            .folder = "figures",
+                            .file = file});
   }
   movie.tracks.push_back({.keys = {{.position = {640, 360}}}, .file = shown});
   return movie;
