@@ -86,8 +86,8 @@ TEST_F(MemoryBudget, TwoHundredPicturesOfTheWindowsSizeLoadUnderTheDefault) {
   SetMemoryBudget(platform::DefaultMemoryBudget());
   if (platform::MemoryBudget() < size_t{2} << 30) GTEST_SKIP() << "the machine has less than 4 GiB";
   SaveFile("frame.kqi", WriteKqi(SolidBitmap({1280, 720}, 0xFF204060)));
-  std::vector<TexturePtr> textures;
-  for (int i = 0; i < 200; ++i) textures.push_back(ImageLoad("frame.kqi").texture);
+  std::vector<TexturePtr> textures(200);
+  for (TexturePtr& texture : textures) texture = ImageLoad("frame.kqi").texture;
   EXPECT_TRUE(std::ranges::all_of(textures, [](const TexturePtr& texture) { return texture != nullptr; }));
   EXPECT_EQ(MemoryInUse() - idle, 200 * size_t{1280 * 1024 * 4});
 }

@@ -16,12 +16,13 @@ using platform::MemoryInUse;
 Model3 FullModel() {
   Model3 model;
   for (int face = 0; face < PolygonCapacity; ++face) {
+    const int column = face % 256, row = face / 256;
     Model3Face& added = model.faces.emplace_back();
     added.cornerCount = 4;
     for (int corner = 0; corner < 4; ++corner) {
       const auto index = static_cast<int>(model.positions.size());
       model.positions.push_back(
-          {static_cast<float>(face % 256 + (corner & 1)), static_cast<float>(face / 256 + (corner >> 1)), 0});
+          {static_cast<float>(column + (corner & 1)), static_cast<float>(row + (corner >> 1)), 0});
       model.uvs.push_back({static_cast<float>(corner & 1), static_cast<float>(corner >> 1)});
       model.skins.push_back(BoundTo(0));
       added.corners[corner] = {.position = index, .uv = index};
