@@ -22,8 +22,9 @@ constexpr size_t kBudget = 512 * kMiB;
 constexpr platform::Size kLargest = {8192, 4096};
 constexpr Argb kRed = 0xFFFF0000;
 constexpr platform::Point kCentre = {640, 360};
-// What the process itself has resident beside the content, with room to spare.
-constexpr size_t kPlayer = 256 * kMiB;
+// What the process itself has resident beside the content, with room to spare, and for what a sanitizer keeps
+// of the memory freed.
+constexpr size_t kPlayer = 512 * kMiB;
 
 size_t PeakResident() {
   std::ifstream status("/proc/self/status");
