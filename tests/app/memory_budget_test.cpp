@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "anim/kqb_slots.h"
+#include "anim/obj2_table.h"
 #include "core/image_table.h"
 #include "support/player_test.h"
 #include "support/writers/animation_writer.h"
@@ -92,6 +93,22 @@ TEST_F(BudgetedPlayer, AMovieOfFiguresKeepsThemWithTheTexturesThatFit) {
   }
   EXPECT_EQ(figures, 32);
   EXPECT_GE(textures, 1);
+  ExpectWithinTheBudget();
+}
+
+TEST_F(BudgetedPlayer, ACutOutObjectKeepsTheImagesThatFit) {
+  Obj2 figure;
+  figure.images = {{"red.bmp", {32, 32}}};
+  for (const std::string& name : SaveClaimingPictures(31, kLargest)) figure.images.push_back({name, {}});
+  SaveFile("Start.KQA", WriteKqa(figure));
+  ASSERT_TRUE(Start());
+  RunFrames(120);
+  EXPECT_TRUE(PixelIs(Picture(), {320, 240}, kRed));
+  const std::vector<Obj2ImageInfo>& images = GetObj2(0)->renderData.imageInfo;
+  ASSERT_EQ(images.size(), 32);
+  // The red one, the first kqi and the first PSD.
+  EXPECT_EQ(
+      std::ranges::count_if(images, [](const Obj2ImageInfo& image) { return image.texture != nullptr; }), 3);
   ExpectWithinTheBudget();
 }
 
