@@ -1,13 +1,48 @@
 #include "support/player_process.h"
 #include "support/writers/animation_writer.h"
 #include "support/writers/kqp_writer.h"
+#include "support/writers/import_writer.h"
 #include "support/writers/model_builder.h"
+#include "support/writers/x_writer.h"
 
 namespace kq::test {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
 class RoughUse : public PlayerProcessTest {
  protected:
+  // 64 model tracks: models at the face capacity, which take about a tenth of a second each on an idle
+  // machine, between models that claim far more than they hold and are refused at once. Seconds of loads in
+  // all, and none of them long.
+  static void WriteSlowMovie() {
+    const Model3 grid = GridModel(320, 200);
+    SaveFile("grid.dxf", WriteDxf(grid));
+    SaveFile("grid.rok", WriteRok(grid));
+    SaveFile("grid.x", WriteX(grid, {.compressed = true}));
+    SaveFile("claims.kqp", ByteWriter().Text("KQP").Int32(kKqpWithSubMeshes).Raw(FileBytes(256, 0xFF)).bytes);
+    SaveFile("claims.x", WrapXBody(ByteWriter().Text("Mesh { 2147483647; 1;2;3;, }").bytes));
+    const char* files[] = {"grid.dxf", "claims.kqp", "grid.rok", "claims.x", "grid.x"};
+    MovieContent movie = DefaultMovieContent();
+    for (int i = 0; i < 64; ++i)
+      movie.tracks.push_back({.kind = TrackKind::Model, .keys = {{.visible = false}}, .file = files[i % 5]});
+    SaveFile("Movie.KQV", WriteKqv(movie));
+  }
+
+  // Launches the player, and gives the time from `act` to its end with 0.
+  template <class Act>
+  std::optional<Clock::duration> TimeToClose(Act act) {
+    window.clear();
+    Launch();
+    EXPECT_EQ(Title(), " VE Zudaza 2010") << "still loading, as the player is named once the movie starts";
+    Xdotool({"windowactivate", "--sync", window});
+    const Clock::time_point start = Clock::now();
+    act();
+    if (ExitCode() != 0) return std::nullopt;
+    return Clock::now() - start;
+  }
+
   // Its models take a good while to load.
   static MovieContent HeavyMovie() {
     SaveFile("heavy.kqp", WriteKqp(GridModel(320, 200)));
@@ -46,6 +81,31 @@ TEST_F(RoughUse, ClosingDuringALongLoad) {
   Launch();
   Xdotool({"windowactivate", "--sync", window, "windowsize", window, "800", "600", "key", "alt+F4"});
   EXPECT_EQ(ExitCode(), 0);
+}
+
+TEST_F(RoughUse, EscDuringTheLoadsOfAMovieEndsThePlayerAfterTheLoadInHand) {
+  WriteSlowMovie();
+  const auto time = TimeToClose([&] { Xdotool({"key", "Escape"}); });
+  ASSERT_TRUE(time);
+  EXPECT_LT(*time, 2s);
+}
+
+TEST_F(RoughUse, TheCloseBoxAndQuitDuringTheLoadsOfAMovieTakeEffectAfterTheLoadInHand) {
+  WriteSlowMovie();
+  const auto closeBox = TimeToClose([&] { Xdotool({"key", "alt+F4"}); });
+  ASSERT_TRUE(closeBox);
+  EXPECT_LT(*closeBox, 2s);
+
+  std::optional<Clock::duration> asked;
+  EXPECT_TRUE(TimeToClose([&] {
+    Choose(FileMenuItem::Quit);
+    const Clock::time_point chosen = Clock::now();
+    AwaitDialog();
+    asked = Clock::now() - chosen;
+    AnswerDialog("Return");
+  }));
+  ASSERT_TRUE(asked);
+  EXPECT_LT(*asked, 2s) << "from the choice to the question";
 }
 
 TEST_F(RoughUse, ClosingWhileTheLoaderHasAMessageToShow) {
