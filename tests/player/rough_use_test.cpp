@@ -1,7 +1,7 @@
 #include "support/player_process.h"
 #include "support/writers/animation_writer.h"
-#include "support/writers/kqp_writer.h"
 #include "support/writers/import_writer.h"
+#include "support/writers/kqp_writer.h"
 #include "support/writers/model_builder.h"
 #include "support/writers/x_writer.h"
 

@@ -212,7 +212,8 @@ TEST_F(InterpreterTest, ACloseWaitsForTheLoadInHandAndNotForTheSlice) {
   for (const auto& [load, cue] : loads) {
     const auto loadsMade = [&] {
       const std::vector<std::string> lines = log.Lines();
-      return std::ranges::count_if(lines, [&](const std::string& line) { return line.find(cue) != line.npos; });
+      return std::ranges::count_if(lines,
+                                   [&](const std::string& line) { return line.find(cue) != line.npos; });
     };
     Start({Mark(1), load, Mark(2), load, Mark(3)});
     log.PostWhenLogged(cue, {close});
