@@ -209,7 +209,8 @@ TEST_F(InterpreterTest, ACloseWaitsForTheLoadInHandAndNotForTheSlice) {
   // Each load logs its cue: the box misses its texture, and there is no such picture.
   const std::pair<Instruction, const char*> loads[] = {{{ModelLoad, {}, "box.kqp"}, "cue.png"},
                                                        {{PictureLoad, {}, "cue.bmp"}, "cue.bmp"}};
-  for (const auto& [load, cue] : loads) {
+  for (const auto& [load, cueText] : loads) {
+    const std::string cue = cueText;
     const auto loadsMade = [&] {
       const std::vector<std::string> lines = log.Lines();
       return std::ranges::count_if(lines,
