@@ -1,6 +1,5 @@
 #include "support/player_process.h"
 #include "support/writers/animation_writer.h"
-#include "support/writers/import_writer.h"
 #include "support/writers/kqp_writer.h"
 #include "support/writers/model_builder.h"
 #include "support/writers/x_writer.h"
@@ -13,20 +12,25 @@ using namespace std::chrono_literals;
 
 class RoughUse : public PlayerProcessTest {
  protected:
-  // 64 model tracks: models at the face capacity, which take about a tenth of a second each on an idle
-  // machine, between models that claim far more than they hold and are refused at once. Seconds of loads in
-  // all, and none of them long.
+  // 64 model tracks. Most name a legitimate model that takes about a tenth of a second to load on an idle
+  // machine: at the capacities of faces and bones, with vertices of their own that the load binds to their
+  // nearest bones. Every eighth names one that claims far more than it holds and is refused at once.
   static void WriteSlowMovie() {
-    const Model3 grid = GridModel(320, 200);
-    SaveFile("grid.dxf", WriteDxf(grid));
-    SaveFile("grid.rok", WriteRok(grid));
-    SaveFile("grid.x", WriteX(grid, {.compressed = true}));
+    Model3 large;
+    for (int i = 0; i < PolygonCapacity; ++i) {
+      const float x = static_cast<float>(i % 256), y = static_cast<float>(i / 256);
+      AddFace(large, {{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0}});
+    }
+    for (int bone = 0; bone < kMaxBones; ++bone) AddBone(large, bone - 1, {1, 1, 0});
+    for (VertexSkin& skin : large.skins) skin.AutoSkinFlag = true;
+    SaveFile("large.kqp", WriteKqp(large));
     SaveFile("claims.kqp", ByteWriter().Text("KQP").Int32(kKqpWithSubMeshes).Raw(FileBytes(256, 0xFF)).bytes);
     SaveFile("claims.x", WrapXBody(ByteWriter().Text("Mesh { 2147483647; 1;2;3;, }").bytes));
-    const char* files[] = {"grid.dxf", "claims.kqp", "grid.rok", "claims.x", "grid.x"};
     MovieContent movie = DefaultMovieContent();
-    for (int i = 0; i < 64; ++i)
-      movie.tracks.push_back({.kind = TrackKind::Model, .keys = {{.visible = false}}, .file = files[i % 5]});
+    for (int i = 0; i < 64; ++i) {
+      const char* file = i % 8 != 7 ? "large.kqp" : i % 16 == 7 ? "claims.kqp" : "claims.x";
+      movie.tracks.push_back({.kind = TrackKind::Model, .keys = {{.visible = false}}, .file = file});
+    }
     SaveFile("Movie.KQV", WriteKqv(movie));
   }
 
