@@ -3,6 +3,7 @@
 #include "anim/formats/kqb.h"
 #include "core/frame_clock.h"
 #include "core/log.h"
+#include "core/message_pump.h"
 #include "core/numeric.h"
 
 namespace kq {
@@ -62,7 +63,9 @@ bool LoadKQB(int slot, const std::string& name) {
   model.path = name;
   model.viewMode = KQBViewMode::Normal;
   for (int i = 0; i < std::ssize(model.textures); ++i) {
-    if (model.textures[i].used) LoadKQBTexture(slot, i, model.textures[i].name);
+    if (!model.textures[i].used) continue;
+    if (UserIsWaiting()) break;
+    LoadKQBTexture(slot, i, model.textures[i].name);
   }
   ResetFrameClock();
   return true;

@@ -30,7 +30,8 @@ struct KQBSlots : std::array<KQBSlot, kKQBSlotCount> {};
 // Null unless that slot exists and is loaded.
 KQBModel* LoadedKQBModel(int slot);
 
-// Whether it succeeded. A failure leaves the slot as it was.
+// Whether it succeeded. A failure leaves the slot as it was. Pictures that are left when the user waits for
+// the player (`UserIsWaiting`) are not loaded.
 bool LoadKQB(int slot, const std::string& name);
 
 // Reads the platform's picture formats only. Does nothing for an entry that the slot's model does not have.

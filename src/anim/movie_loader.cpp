@@ -9,6 +9,7 @@
 #include "core/files.h"
 #include "core/frame_clock.h"
 #include "core/log.h"
+#include "core/message_pump.h"
 #include "core/strings.h"
 #include "media/media_window.h"
 #include "media/sound.h"
@@ -52,11 +53,14 @@ void LoadTrackModel(MovieTrack& track) {
   }
 }
 
+bool LoadsAFile(const MovieTrack& track) {
+  const bool loadingKind = track.kind == TrackKind::Image || track.kind == TrackKind::BoneModel2D ||
+                           track.kind == TrackKind::Model;
+  return loadingKind && !track.file.empty();
+}
+
 void LoadTrackFile(int index) {
   MovieTrack& track = KQ.Movie->tracks[index];
-  ChangeDirectory(KQ.DataFolder);
-  ChangeDirectory(track.folder);
-  if (track.file.empty()) return;
   switch (track.kind) {
     case TrackKind::Image: LoadImage(KQ.ImageHandle[index], track.file); break;
     case TrackKind::BoneModel2D: LoadKQB(index, track.file); break;
@@ -73,6 +77,28 @@ size_t TrackBytes(const MovieContent& content) {
              (static_cast<size_t>(std::max(content.frameCount, 0)) + 1) * sizeof(int);
   }
   return bytes;
+}
+
+// A user who waits for the player, to close it or to give it a command, goes before the loads that are left:
+// those tracks then name nothing. False in that case.
+bool LoadTrackFiles(Movie& movie) {
+  bool abandoned = false;
+  for (int index = 0; index < std::ssize(movie.tracks); ++index) {
+    MovieTrack& track = movie.tracks[index];
+    ChangeDirectory(KQ.DataFolder);
+    ChangeDirectory(track.folder);
+    if (!LoadsAFile(track)) continue;
+    abandoned = abandoned || UserIsWaiting();
+    abandoned ? track.file.clear() : LoadTrackFile(index);
+  }
+  return !abandoned;
+}
+
+// Those left keep what their slots held.
+void LoadSounds(const Movie& movie) {
+  for (int index = 1; index < std::ssize(movie.sounds) && !UserIsWaiting(); ++index) {
+    SoundLoad(index, movie.sounds[index].file);
+  }
 }
 
 void StartLoadedMovie(Movie& movie) {
@@ -119,8 +145,7 @@ void MovieLoad(std::string name) {  // NOLINT(performance-unnecessary-value-para
     return;
   }
   movie.loaded = true;
-  for (int index = 0; index < std::ssize(movie.tracks); ++index) LoadTrackFile(index);
-  for (int index = 1; index < std::ssize(movie.sounds); ++index) SoundLoad(index, movie.sounds[index].file);
+  if (LoadTrackFiles(movie)) LoadSounds(movie);
   StartLoadedMovie(movie);
 }
 

@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "core/frame_clock.h"
 #include "core/log.h"
+#include "core/message_pump.h"
 #include "core/numeric.h"
 #include "core/scene.h"
 
@@ -67,7 +68,7 @@ int Obj2_Load(const std::string& folder, const std::string& file) {
     return -1;
   }
 
-  for (int i = 0; i < std::ssize(object.images); ++i) {
+  for (int i = 0; i < std::ssize(object.images) && !UserIsWaiting(); ++i) {
     LoadObj2Image(object.id, i, JoinPath(folder, object.images[i].name));
   }
   if (object.version < kKqa2004050) CentrePivots(object);

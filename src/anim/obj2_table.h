@@ -20,7 +20,8 @@ Obj2* GetObj2(int id);
 // A default object in the first slot that is not in use, or in a new one.
 int Obj2_Create();
 
-// The new object's id, or -1. A failed load leaves its default object in the table.
+// The new object's id, or -1. A failed load leaves its default object in the table. Pictures that are left
+// when the user waits for the player (`UserIsWaiting`) are not loaded.
 int Obj2_Load(const std::string& folder, const std::string& file);
 
 // Does nothing without a device, or for an image that the object does not have.

@@ -10,6 +10,7 @@
 #include "core/frame_clock.h"
 #include "core/library_state.h"
 #include "core/light.h"
+#include "core/message_pump.h"
 #include "media/avi_recorder.h"
 #include "model/loader.h"
 #include "platform/system/clock.h"
@@ -50,11 +51,14 @@ void RunEarnedTicks() {
   SetFrameHold(false);
   KQ.TickAccumulator += V_SyncGet() ? KQ.TickFactor : 1;
   const auto deadline = platform::Now() + kLongestCatchUp;
+  // A tick that held back a close or a command for the user lets that go first.
+  const uint64_t holdBacks = HoldBackCount();
   while (KQ.TickAccumulator >= 1) {
     KQ.TickAccumulator -= 1;
     TickUpdate();
     AdvanceFade();
-    if (platform::Now() > deadline) KQ.TickAccumulator = std::fmod(KQ.TickAccumulator, 1.0f);
+    const bool userWaits = HoldBackCount() != holdBacks;
+    if (platform::Now() > deadline || userWaits) KQ.TickAccumulator = std::fmod(KQ.TickAccumulator, 1.0f);
   }
 }
 

@@ -12,6 +12,8 @@ namespace {
 using platform::Message;
 using platform::MessageId;
 
+uint64_t holdBacks = 0;
+
 bool MustWait(const Message& message) {
   return message.id == MessageId::Quit || message.id == MessageId::Close ||
          message.id == MessageId::Command || message == Message{MessageId::KeyUp, platform::kKeyEscape};
@@ -32,7 +34,14 @@ bool PumpMessagesUntil(const std::function<bool()>& done) {
   }
   platform::RunPostedTasks();
   for (const Message& message : held) platform::PostMessage(message);
+  if (!held.empty()) ++holdBacks;
   return !held.empty();
 }
+
+bool UserIsWaiting() {
+  return PumpMessagesUntil([] { return true; });
+}
+
+uint64_t HoldBackCount() { return holdBacks; }
 
 }  // namespace kq

@@ -85,13 +85,22 @@ void OpIf(Step s) {
 
 void OpPrint(Step s) { PrintText(s.Literal(0), s.Literal(1), "%s", s.instruction.text.c_str()); }
 
-// A slice can hold hundreds of loads. A close or a menu command waits for only one of them.
+// A slice can hold hundreds of loads, but a user who waits for the player, to close it or to give it a
+// command, waits for none but the one in hand. The slice then ends, and a load that was not begun is the
+// first instruction of the next.
+bool PutOffForUser(Step s) {
+  if (!UserIsWaiting()) return false;
+  --s.state.position.instruction;
+  s.state.running = false;
+  return true;
+}
+
 void GiveWayToUser(Step s) {
-  if (PumpMessagesUntil([] { return true; })) s.state.running = false;
+  if (UserIsWaiting()) s.state.running = false;
 }
 
 void OpPictureLoad(Step s) {
-  if (!HasIndex(KQ.ImageHandle, s.Literal(0))) return;
+  if (!HasIndex(KQ.ImageHandle, s.Literal(0)) || PutOffForUser(s)) return;
   LoadImage(KQ.ImageHandle[s.Literal(0)], s.instruction.text);
   GiveWayToUser(s);
 }
@@ -100,6 +109,7 @@ void OpRecord(Step s) { RecordTriple({s.Literal(1), s.IntOperand(2), s.Literal(3
 
 // A load takes the first empty slot, which is the named one unless an earlier one is empty too.
 void OpModelLoad(Step s) {
+  if (PutOffForUser(s)) return;
   FreeModel3(s.Literal(1));
   Model3_LoadSync(s.instruction.text);
   GiveWayToUser(s);

@@ -2,6 +2,7 @@
 #include "anim/kqb_slots.h"
 #include "core/frame_clock.h"
 #include "core/numeric.h"
+#include "platform/window/messages.h"
 #include "support/damage.h"
 #include "support/library_test.h"
 #include "support/model_matchers.h"
@@ -109,6 +110,16 @@ TEST_F(KqbTest, LoadsUsedTexturesInThePlatformsFormatsOnly) {
   EXPECT_EQ(model.textures[1].size, (platform::Size{3, 5}));
   for (int texture = -1; texture <= 3; ++texture)
     EXPECT_EQ(model.TextureOf({.texture = texture}) != nullptr, texture == 1);
+}
+
+TEST_F(KqbTest, AUserWhoWaitsGoesBeforeThePicturesThatAreLeft) {
+  const platform::Message close = {platform::MessageId::Close};
+  SaveFile("a.bmp", WriteBmp(SolidBitmap({3, 5}, 0xFFFF0000)));
+  const KQBModel content = {.textures = {{}, {true, "a.bmp"}}};
+  platform::PostMessage(close);
+  EXPECT_EQ(Load(content).textures[1].texture, nullptr);
+  EXPECT_EQ(platform::PeekMessage(), close);
+  EXPECT_NE(Load(content).textures[1].texture, nullptr);
 }
 
 TEST_F(KqbTest, RefusedFilesAreReportedAndLeaveTheSlotAlone) {

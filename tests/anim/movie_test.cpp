@@ -9,8 +9,11 @@
 #include "anim/obj2_table.h"
 #include "core/scene.h"
 #include "media/media_window.h"
+#include "media/sound.h"
 #include "model/model_table.h"
 #include "model/objects.h"
+#include "platform/window/messages.h"
+#include "platform/window/virtual_keys.h"
 #include "support/damage.h"
 #include "support/library_test.h"
 #include "support/listener.h"
@@ -258,6 +261,50 @@ TEST_F(MovieTest, PlaysOnWithoutItsFilesOrKeys) {
   EXPECT_EQ(movie.MovieState, MovieState::Playing);
   EXPECT_EQ(Scene.eye, (Vector3{0, 15, -128}));
   EXPECT_THAT(dialogs.texts, IsEmpty());
+}
+
+TEST_F(MovieTest, AUserWhoWaitsGoesBeforeTheLoadsThatAreLeft) {
+  using platform::Message;
+  using platform::MessageId;
+  Listener listener;
+  Model3 box = BoxModel();
+  AddTexture(box, "cue.png");
+  SaveFile("box.kqp", WriteKqp(box));
+  SaveFile("title.bmp", WriteBmp(SolidBitmap({4, 2}, 0xFFFF0000)));
+  SaveFile("flat.kqb", WriteKqb({}));
+  SaveFile("low.wav", WriteTone(440, 0.1));
+  const auto track = [](TrackKind kind, const char* file) { return MovieTrack{.kind = kind, .file = file}; };
+  const MovieContent content = {
+      .tracks = {track(TrackKind::Image, "title.bmp"), track(TrackKind::Model, "box.kqp"),
+                 track(TrackKind::Image, "title.bmp"), track(TrackKind::BoneModel2D, "flat.kqb"),
+                 track(TrackKind::Model, "box.kqp"), CameraAlongX({{0, 7}})},
+      .sounds = {{}, {.file = "low.wav"}}};
+  const std::vector<Message> arrivals[] = {{{MessageId::Close}},
+                                           {{MessageId::KeyUp, platform::kKeyEscape}},
+                                           {{MessageId::Quit, 3}},
+                                           {{MessageId::Command, 40012}, {MessageId::Close}}};
+  for (const std::vector<Message>& arriving : arrivals) {
+    // During the load of the first model, which misses its texture.
+    log.PostWhenLogged("cue.png", arriving);
+    Load(content);
+    EXPECT_EQ(GetImageSize(KQ.ImageHandle[0]), (Vector2{4, 2}));
+    EXPECT_TRUE(IsModel3Loaded(movie.tracks[1].modelId));
+    EXPECT_EQ(KQ.ImageHandle[2], kNoImage);
+    EXPECT_FALSE(LoadedKQBModel(3));
+    EXPECT_FALSE(IsModel3Loaded(movie.tracks[4].modelId));
+    for (const int later : {2, 3, 4}) EXPECT_EQ(movie.tracks[later].file, "") << "names nothing";
+    EXPECT_FALSE(SoundPlay(1)) << "an empty slot";
+    for (const Message& message : arriving) EXPECT_EQ(platform::PeekMessage(), message) << "in their order";
+    EXPECT_EQ(platform::PeekMessage(), std::nullopt);
+
+    EXPECT_EQ(movie.MovieState, MovieState::Playing);
+    MovieTick();
+    EXPECT_EQ(EyeX(), 7);
+  }
+  Load(content);
+  EXPECT_TRUE(IsModel3Loaded(movie.tracks[4].modelId)) << "once nobody waits";
+  EXPECT_TRUE(LoadedKQBModel(3));
+  EXPECT_TRUE(SoundPlay(1));
 }
 
 TEST_F(MovieTest, NoDamagedFileBreaksThePlayback) {

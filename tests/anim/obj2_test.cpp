@@ -1,5 +1,6 @@
 #include "anim/obj2_pose.h"
 #include "anim/obj2_table.h"
+#include "platform/window/messages.h"
 #include "support/damage.h"
 #include "support/device_test.h"
 #include "support/model_matchers.h"
@@ -141,6 +142,15 @@ TEST_F(Obj2Test, APartFollowsItsParentWhereverThatStandsInTheList) {
   UpdateObj2Pose(object);
   BuildObj2Matrices(object);
   EXPECT_THAT(TransformPoint({1, 0, 0}, object.renderData.world[1]), IsAt(100, 12, 0));
+}
+
+TEST_F(Obj2Test, AUserWhoWaitsGoesBeforeThePicturesThatAreLeft) {
+  const platform::Message close = {platform::MessageId::Close};
+  log.PostWhenLogged("cue.bmp", {close});
+  const Obj2& object = Load({.images = {{"cue.bmp"}, {"a.bmp"}}});
+  EXPECT_THAT(object.renderData.imageInfo, testing::SizeIs(1));
+  EXPECT_EQ(platform::PeekMessage(), close);
+  EXPECT_NE(Load({.images = {{"cue.bmp"}, {"a.bmp"}}}).renderData.imageInfo.at(1).texture, nullptr);
 }
 
 TEST_F(Obj2Test, RefusedFilesAreReportedAndLeaveADefaultObject) {

@@ -108,6 +108,18 @@ TEST_F(Shell, TicksThatTakeLongerThanTheyAreWorthDoNotPileUp) {
   }
 }
 
+TEST_F(Shell, AUserWhoWaitsGoesBeforeTheTicksThatAreOwed) {
+  using enum Opcode;
+  const std::vector<Instruction> slice = {{PictureLoad, {}, "gone.bmp"}, {WaitFrame}, {Call}};
+  SaveFile("Program.KQS", WriteKqs({.routines = {{"main", slice}}}));
+  ASSERT_TRUE(Start());
+  const platform::Message close = {MessageId::Close};
+  log.PostWhenLogged("gone.bmp", {close});
+  EXPECT_EQ(TicksOver(1, 50ms), 1) << "of three or more";
+  EXPECT_EQ(platform::PeekMessage(), close);
+  EXPECT_GE(TicksOver(1, 50ms), 3) << "once nobody waits";
+}
+
 TEST_F(Shell, TheFadeStopsAtItsEnds) {
   ASSERT_TRUE(Start());
   RunFrames(33);

@@ -2,12 +2,51 @@
 #include "support/writers/animation_writer.h"
 #include "support/writers/kqp_writer.h"
 #include "support/writers/model_builder.h"
+#include "support/writers/x_writer.h"
 
 namespace kq::test {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
 class RoughUse : public PlayerProcessTest {
  protected:
+  // 64 model tracks. Most name a legitimate model that takes about a tenth of a second to load on an idle
+  // machine: at the capacities of faces and bones, with vertices of their own that the load binds to their
+  // nearest bones. Every eighth names one that claims far more than it holds and is refused at once.
+  static void WriteSlowMovie() {
+    Model3 large;
+    for (int i = 0; i < PolygonCapacity; ++i) {
+      const float x = static_cast<float>(i % 256), y = static_cast<float>(i / 256);
+      AddFace(large, {{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0}});
+    }
+    for (int bone = 0; bone < kMaxBones; ++bone) AddBone(large, bone - 1, {1, 1, 0});
+    for (VertexSkin& skin : large.skins) skin.AutoSkinFlag = true;
+    SaveFile("large.kqp", WriteKqp(large));
+    SaveFile("claims.kqp", ByteWriter().Text("KQP").Int32(kKqpWithSubMeshes).Raw(FileBytes(256, 0xFF)).bytes);
+    SaveFile("claims.x", WrapXBody(ByteWriter().Text("Mesh { 2147483647; 1;2;3;, }").bytes));
+    MovieContent movie = DefaultMovieContent();
+    for (int i = 0; i < 64; ++i) {
+      const char* file = i % 8 != 7 ? "large.kqp" : i % 16 == 7 ? "claims.kqp" : "claims.x";
+      movie.tracks.push_back({.kind = TrackKind::Model, .keys = {{.visible = false}}, .file = file});
+    }
+    SaveFile("Movie.KQV", WriteKqv(movie));
+  }
+
+  // Launches the player, and gives the time from `act` to its end with 0.
+  template <class Act>
+  std::optional<Clock::duration> TimeToClose(Act act) {
+    window.clear();
+    Launch();
+    EXPECT_EQ(Title(), " VE Zudaza 2010") << "still loading, as the player is named once the movie starts";
+    Xdotool({"windowactivate", "--sync", window});
+    const Clock::time_point start = Clock::now();
+    act();
+    if (ExitCode() != 0) return std::nullopt;
+    return Clock::now() - start;
+  }
+
   // Its models take a good while to load.
   static MovieContent HeavyMovie() {
     SaveFile("heavy.kqp", WriteKqp(GridModel(320, 200)));
@@ -46,6 +85,31 @@ TEST_F(RoughUse, ClosingDuringALongLoad) {
   Launch();
   Xdotool({"windowactivate", "--sync", window, "windowsize", window, "800", "600", "key", "alt+F4"});
   EXPECT_EQ(ExitCode(), 0);
+}
+
+TEST_F(RoughUse, EscDuringTheLoadsOfAMovieEndsThePlayerAfterTheLoadInHand) {
+  WriteSlowMovie();
+  const auto time = TimeToClose([&] { Xdotool({"key", "Escape"}); });
+  ASSERT_TRUE(time);
+  EXPECT_LT(*time, 2s);
+}
+
+TEST_F(RoughUse, TheCloseBoxAndQuitDuringTheLoadsOfAMovieTakeEffectAfterTheLoadInHand) {
+  WriteSlowMovie();
+  const auto closeBox = TimeToClose([&] { Xdotool({"key", "alt+F4"}); });
+  ASSERT_TRUE(closeBox);
+  EXPECT_LT(*closeBox, 2s);
+
+  std::optional<Clock::duration> asked;
+  EXPECT_TRUE(TimeToClose([&] {
+    Choose(FileMenuItem::Quit);
+    const Clock::time_point chosen = Clock::now();
+    AwaitDialog();
+    asked = Clock::now() - chosen;
+    AnswerDialog("Return");
+  }));
+  ASSERT_TRUE(asked);
+  EXPECT_LT(*asked, 2s) << "from the choice to the question";
 }
 
 TEST_F(RoughUse, ClosingWhileTheLoaderHasAMessageToShow) {

@@ -201,15 +201,34 @@ TEST_F(InterpreterTest, LoadingInALoopDoesNotGrowWithoutBound) {
   EXPECT_TRUE(Scene.ImageTable.empty());
 }
 
-TEST_F(InterpreterTest, ACloseWaitsForOneLoadAndNotForTheWholeSlice) {
-  SaveFile("box.kqp", WriteKqp(BoxModel()));
+TEST_F(InterpreterTest, ACloseWaitsForTheLoadInHandAndNotForTheSlice) {
+  Model3 box = BoxModel();
+  AddTexture(box, "cue.png");
+  SaveFile("box.kqp", WriteKqp(box));
   const platform::Message close = {platform::MessageId::Close};
-  for (const Opcode load : {ModelLoad, PictureLoad}) {
-    Start({Mark(1), {load, {}, "box.kqp"}, Mark(2), {load, {}, "box.kqp"}, Mark(3)});
-    platform::PostMessage(close);
-    EXPECT_THAT(Slice(), ElementsAre(1));
+  // Each load logs its cue: the box misses its texture, and there is no such picture.
+  const std::pair<Instruction, const char*> loads[] = {{{ModelLoad, {}, "box.kqp"}, "cue.png"},
+                                                       {{PictureLoad, {}, "cue.bmp"}, "cue.bmp"}};
+  for (const auto& [load, cueText] : loads) {
+    const std::string cue = cueText;
+    const auto loadsMade = [&] {
+      const std::vector<std::string> lines = log.Lines();
+      return std::ranges::count_if(lines,
+                                   [&](const std::string& line) { return line.find(cue) != line.npos; });
+    };
+    Start({Mark(1), load, Mark(2), load, Mark(3)});
+    log.PostWhenLogged(cue, {close});
+    EXPECT_THAT(Slice(), ElementsAre(1)) << "during the first load";
+    EXPECT_EQ(loadsMade(), 1);
     EXPECT_EQ(platform::PeekMessage(), close);
-    EXPECT_THAT(Slice(), ElementsAre(2, 3));
+
+    platform::PostMessage(close);
+    EXPECT_THAT(Slice(), ElementsAre(2)) << "before the second";
+    EXPECT_EQ(loadsMade(), 1);
+    EXPECT_EQ(platform::PeekMessage(), close);
+    EXPECT_THAT(Slice(), ElementsAre(3));
+    EXPECT_EQ(loadsMade(), 2);
+    log.PostWhenLogged("", {});
   }
 }
 

@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "platform/system/clock.h"
 #include "platform/window/dialogs.h"
+#include "platform/window/messages.h"
 
 namespace kq::test {
 
@@ -61,6 +62,16 @@ class CapturedLog : public LogListBox {
   void AddLine(int, const std::string& line) override {
     const std::lock_guard lock(mutex_);
     lines_.push_back(line);
+    if (cue_.empty() || line.find(cue_) == std::string::npos) return;
+    for (const platform::Message& message : cued_) platform::PostMessage(message);
+    cue_.clear();
+  }
+  // Posts `messages` when the first line that holds `cue` is logged, as though they came in during the work
+  // that logs it. On any thread.
+  void PostWhenLogged(std::string cue, std::vector<platform::Message> messages) {
+    const std::lock_guard lock(mutex_);
+    cue_ = std::move(cue);
+    cued_ = std::move(messages);
   }
   std::vector<std::string> Lines() const {
     const std::lock_guard lock(mutex_);
@@ -70,6 +81,8 @@ class CapturedLog : public LogListBox {
  private:
   mutable std::mutex mutex_;
   std::vector<std::string> lines_;
+  std::string cue_;
+  std::vector<platform::Message> cued_;
 };
 
 }  // namespace kq::test
