@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/graphics/mesh/fan.h"
 #include "platform/system/text_encoding.h"
 
 namespace platform {
@@ -40,10 +41,11 @@ uint32_t PackArgb(Vector4 colour) {
 }
 
 // Each `Read` function starts behind an object's opening brace and ends behind its closing one. After a
-// failure every value is 0 and every loop ends. No count sizes an array: each entry has to be in the file.
+// failure every value is 0 and every loop ends. No count sizes an array: each entry has to be in the file, and
+// an entry past the limits is read but not kept.
 class Parser {
  public:
-  explicit Parser(XTokens tokens) : tokens_(tokens) {}
+  Parser(XTokens tokens, XMeshLimits limits) : tokens_(tokens), limits_(limits) {}
 
   std::optional<XDocument> Parse() {
     ReadFrame(XDocument::kRootFrame, 0);
@@ -84,8 +86,22 @@ class Parser {
 
   XPolygons Polygons() {
     XPolygons polygons;
+    size_t triangles = 0;
     List([&](uint32_t) {
-      polygons.cornerCounts.push_back(List([&](uint32_t) { polygons.corners.push_back(Integer()); }));
+      const bool keep = triangles < limits_.triangles && polygons.cornerCounts.size() < limits_.triangles;
+      const size_t room = keep ? limits_.triangles - triangles + 2 : 0;
+      uint32_t kept = 0;
+      const uint32_t count = List([&](uint32_t) {
+        const uint32_t corner = Integer();
+        if (kept < room) {
+          polygons.corners.push_back(corner);
+          ++kept;
+        }
+      });
+      polygons.fileTriangles += FanTriangleCount(static_cast<int>(std::min<uint32_t>(count, INT32_MAX)));
+      if (!keep) return;
+      polygons.cornerCounts.push_back(kept);
+      triangles += FanTriangleCount(static_cast<int>(kept));
     });
     return polygons;
   }
@@ -160,7 +176,10 @@ class Parser {
 
   XMeshObject ReadMesh() {
     XMeshObject mesh;
-    List([&](uint32_t) { mesh.vertices.push_back({Vector()}); });
+    mesh.vertexCount = List([&](uint32_t i) {
+      const Vector3 position = Vector();
+      if (i < limits_.vertices) mesh.vertices.push_back({position});
+    });
     mesh.polygons = Polygons();
     while (const std::optional<Child> child = NextChild()) {
       if (child->Is("MeshNormals")) {
@@ -180,7 +199,10 @@ class Parser {
 
   void ReadNormals(XMeshObject& mesh) {
     mesh.normals.clear();
-    List([&](uint32_t) { mesh.normals.push_back(Vector()); });
+    List([&](uint32_t i) {
+      const Vector3 normal = Vector();
+      if (i < limits_.vertices) mesh.normals.push_back(normal);
+    });
     mesh.normalPolygons = Polygons();
     Close();
   }
@@ -206,7 +228,10 @@ class Parser {
     mesh.polygonMaterials.clear();
     mesh.materials.clear();
     Integer();  // the number of materials, which the children tell better
-    List([&](uint32_t) { mesh.polygonMaterials.push_back(Integer()); });
+    List([&](uint32_t i) {
+      const uint32_t material = Integer();
+      if (i < limits_.triangles) mesh.polygonMaterials.push_back(material);
+    });
     while (const std::optional<Child> child = NextChild()) {
       if (child->IsReference()) {
         mesh.materials.push_back({.name = child->name});
@@ -232,6 +257,7 @@ class Parser {
   }
 
   XTokens tokens_;
+  XMeshLimits limits_;
   XDocument document_;
   size_t objects_ = 0;
   size_t listEntries_ = 0;
@@ -240,6 +266,8 @@ class Parser {
 
 }  // namespace
 
-std::optional<XDocument> ParseXDocument(XTokens tokens) { return Parser(tokens).Parse(); }
+std::optional<XDocument> ParseXDocument(XTokens tokens, XMeshLimits limits) {
+  return Parser(tokens, limits).Parse();
+}
 
 }  // namespace platform
