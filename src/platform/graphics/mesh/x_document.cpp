@@ -84,22 +84,29 @@ class Parser {
     return count;
   }
 
+  // Like `List`, but past the first `kept` entries of `numbers` numbers each it only passes over them.
+  template <class ReadEntry>
+  uint32_t ListKeeping(size_t kept, size_t numbers, ReadEntry&& readEntry) {
+    const uint32_t count = Integer();
+    listEntries_ += count;
+    failed_ |= listEntries_ > kMaxListEntries;
+    const uint32_t read = std::min<size_t>(count, kept);
+    for (uint32_t i = 0; i < read && !failed_; ++i) readEntry(i);
+    if (!failed_) failed_ = !tokens_.SkipNumbers(size_t{count - read} * numbers);
+    return count;
+  }
+
   XPolygons Polygons() {
     XPolygons polygons;
     size_t triangles = 0;
     List([&](uint32_t) {
       const bool keep = triangles < limits_.triangles && polygons.cornerCounts.size() < limits_.triangles;
       const size_t room = keep ? limits_.triangles - triangles + 2 : 0;
-      uint32_t kept = 0;
-      const uint32_t count = List([&](uint32_t) {
-        const uint32_t corner = Integer();
-        if (kept < room) {
-          polygons.corners.push_back(corner);
-          ++kept;
-        }
-      });
+      const size_t before = polygons.corners.size();
+      const uint32_t count = ListKeeping(room, 1, [&](uint32_t) { polygons.corners.push_back(Integer()); });
       polygons.fileTriangles += FanTriangleCount(static_cast<int>(std::min<uint32_t>(count, INT32_MAX)));
       if (!keep) return;
+      const auto kept = static_cast<uint32_t>(polygons.corners.size() - before);
       polygons.cornerCounts.push_back(kept);
       triangles += FanTriangleCount(static_cast<int>(kept));
     });
@@ -176,10 +183,7 @@ class Parser {
 
   XMeshObject ReadMesh() {
     XMeshObject mesh;
-    mesh.vertexCount = List([&](uint32_t i) {
-      const Vector3 position = Vector();
-      if (i < limits_.vertices) mesh.vertices.push_back({position});
-    });
+    mesh.vertexCount = ListKeeping(limits_.vertices, 3, [&](uint32_t) { mesh.vertices.push_back({Vector()}); });
     mesh.polygons = Polygons();
     while (const std::optional<Child> child = NextChild()) {
       if (child->Is("MeshNormals")) {
@@ -199,24 +203,19 @@ class Parser {
 
   void ReadNormals(XMeshObject& mesh) {
     mesh.normals.clear();
-    List([&](uint32_t i) {
-      const Vector3 normal = Vector();
-      if (i < limits_.vertices) mesh.normals.push_back(normal);
-    });
+    ListKeeping(limits_.vertices, 3, [&](uint32_t) { mesh.normals.push_back(Vector()); });
     mesh.normalPolygons = Polygons();
     Close();
   }
 
   void ReadTextureCoords(std::vector<XVertex>& vertices) {
-    List([&](uint32_t i) {
-      const Vector2 uv{Float(), Float()};
-      if (i < vertices.size()) vertices[i].uv = uv;
-    });
+    ListKeeping(vertices.size(), 2, [&](uint32_t i) { vertices[i].uv = {Float(), Float()}; });
     Close();
   }
 
   void ReadVertexColours(std::vector<XVertex>& vertices) {
-    List([&](uint32_t) {
+    // A file gives at most one colour for each vertex, in any order.
+    ListKeeping(limits_.vertices, 5, [&](uint32_t) {
       const uint32_t vertex = Integer();
       const uint32_t diffuse = PackArgb(Colour());
       if (vertex < vertices.size()) vertices[vertex].diffuse = diffuse;
@@ -228,10 +227,7 @@ class Parser {
     mesh.polygonMaterials.clear();
     mesh.materials.clear();
     Integer();  // the number of materials, which the children tell better
-    List([&](uint32_t i) {
-      const uint32_t material = Integer();
-      if (i < limits_.triangles) mesh.polygonMaterials.push_back(material);
-    });
+    ListKeeping(limits_.triangles, 1, [&](uint32_t) { mesh.polygonMaterials.push_back(Integer()); });
     while (const std::optional<Child> child = NextChild()) {
       if (child->IsReference()) {
         mesh.materials.push_back({.name = child->name});

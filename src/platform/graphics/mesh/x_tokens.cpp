@@ -58,6 +58,39 @@ XToken XTokens::NextOfText() {
   return {};
 }
 
+bool XTokens::SkipNumbers(size_t count) {
+  for (; count > 0; --count) {
+    if (encoding_ != XEncoding::Text) {
+      if (leftInList_ == 0) {
+        if (NextOfBinary().kind != Kind::Number) return false;
+        continue;
+      }
+      const size_t skipped = std::min<size_t>(count, leftInList_);
+      const size_t entryBytes = !listOfFloats_ ? sizeof(uint32_t)
+                                : encoding_ == XEncoding::Binary64 ? sizeof(double)
+                                                                    : sizeof(float);
+      if (Take(skipped * entryBytes).size() != skipped * entryBytes) return false;
+      leftInList_ -= skipped;
+      count -= skipped - 1;  // and the loop takes the last
+      continue;
+    }
+    while (!rest_.empty() && IsSeparator(rest_.front())) rest_.remove_prefix(1);
+    if (rest_.empty() || !StartsNumber(rest_.front())) {
+      if (NextOfText().kind != Kind::Number) return false;
+      continue;
+    }
+    // As `Word` takes it.
+    size_t length = 1;
+    while (length < rest_.size() && !EndsWord(rest_[length])) {
+      const char c = rest_[length];
+      if (c == '/' && length + 1 < rest_.size() && rest_[length + 1] == '/') break;
+      length += static_cast<uint8_t>(c) < 0x80 ? 1 : ShiftJisCharacterBytes(rest_.substr(length));
+    }
+    rest_.remove_prefix(std::min(length, rest_.size()));
+  }
+  return true;
+}
+
 void XTokens::SkipPast(char last) { rest_.remove_prefix(std::min(rest_.find(last), rest_.size() - 1) + 1); }
 
 XToken XTokens::QuotedString() {
