@@ -55,18 +55,20 @@ class AnsweringDialogs : public platform::Dialogs {
 
 std::vector<Reader> Readers() {
   const auto model = [](const std::string& target) {
-    return Reader{target, "model." + target, [](const std::string& name, Bytes) {
-                    FreeModel3(Model3_Load(kNoModel, name));
-                  }};
+    return Reader{target, "model." + target,
+                  [](const std::string& name, Bytes) { FreeModel3(Model3_Load(kNoModel, name)); }};
   };
   std::vector<Reader> readers;
   for (const char* target : {"kqp", "rok", "mqo", "lwo", "dxf", "mx"}) readers.push_back(model(target));
   // A compressed .x unfolds to what the capacities hold, whatever the file's length.
   readers.push_back(model("x"));
   readers.back().boundedByCapacity = true;
-  readers.push_back({"kqa", "figure.kqa", [](const std::string& path, Bytes) { Obj2_Load(KQ.DataFolder, std::filesystem::path(path).filename()); }});
+  readers.push_back({"kqa", "figure.kqa", [](const std::string& path, Bytes) {
+                       Obj2_Load(KQ.DataFolder, std::filesystem::path(path).filename());
+                     }});
   readers.push_back({"kqb", "figure.kqb", [](const std::string& name, Bytes) { LoadKQB(0, name); }});
-  readers.push_back({"kqv", "Movie.KQV", [](const std::string&, Bytes file) { kept<MovieContent> = ReadKqv(file); }});
+  readers.push_back(
+      {"kqv", "Movie.KQV", [](const std::string&, Bytes file) { kept<MovieContent> = ReadKqv(file); }});
   readers.push_back({"kqs", "Program.KQS", [](const std::string& name, Bytes) {
                        AllocProgramState();
                        ClearProgram();
@@ -76,21 +78,20 @@ std::vector<Reader> Readers() {
                        kept<WaveData>.emplace();
                        FillWaveData(*kept<WaveData>, file);
                      }});
-  readers.push_back({"midi", "music.mid", [](const std::string&, Bytes file) {
-                       kept<MidiSequence> = ReadMidiFile(file);
-                     }});
-  readers.push_back({"asx", "list.asx", [](const std::string&, Bytes file) {
-                       kept<std::vector<AsxEntry>> = ReadAsx(file);
-                     }});
+  readers.push_back(
+      {"midi", "music.mid", [](const std::string&, Bytes file) { kept<MidiSequence> = ReadMidiFile(file); }});
+  readers.push_back({"asx", "list.asx",
+                     [](const std::string&, Bytes file) { kept<std::vector<AsxEntry>> = ReadAsx(file); }});
   readers.push_back({"kqi", "picture.kqi",
                      [](const std::string&, Bytes file) { kept<platform::Bitmap> = ReadKqi(file); }, true});
-  readers.push_back({"psd", "picture.psd", [](const std::string&, Bytes file) {
+  readers.push_back({"psd", "picture.psd",
+                     [](const std::string&, Bytes file) {
                        const std::optional<PsdImage> image = LoadPsdImage(file);
                        if (image) kept<platform::Bitmap> = ToBitmap(*image);
-                     }, true});
-  readers.push_back({"picture", "picture.img", [](const std::string& name, Bytes) {
-                       kept<LoadedTexture> = ImageLoad(name);
-                     }, true});
+                     },
+                     true});
+  readers.push_back({"picture", "picture.img",
+                     [](const std::string& name, Bytes) { kept<LoadedTexture> = ImageLoad(name); }, true});
   return readers;
 }
 

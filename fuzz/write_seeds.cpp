@@ -19,10 +19,15 @@ int main(int argc, char** argv) {
   for (const auto& entry : fs::recursive_directory_iterator(argv[2])) {
     std::string extension = entry.path().extension().string();
     for (char& c : extension) c = static_cast<char>(std::tolower(c));
-    const bool isPicture = extension == ".bmp" || extension == ".jpg" || extension == ".png" || extension == ".tga";
-    const fs::path target = extension == ".fx" ? "effect" : extension == ".x" ? "x" : isPicture ? "picture" : "";
+    const bool isPicture =
+        extension == ".bmp" || extension == ".jpg" || extension == ".png" || extension == ".tga";
+    const fs::path target = extension == ".fx"  ? "effect"
+                            : extension == ".x" ? "x"
+                            : isPicture         ? "picture"
+                                                : "";
     if (target.empty()) continue;
     fs::create_directories(root / target);
-    fs::copy_file(entry.path(), root / target / entry.path().filename(), fs::copy_options::overwrite_existing);
+    fs::copy_file(entry.path(), root / target / entry.path().filename(),
+                  fs::copy_options::overwrite_existing);
   }
 }

@@ -161,7 +161,8 @@ TEST_F(Kqp, TracksAreMadeOnlyAsTheFileHoldsThem) {
   source.motions[3].groupTracks[1].keys = {{.frame = 5}};
   const Model3 motions = Read(WriteKqp(source, kKqpWithMotions));
   ASSERT_THAT(motions.motions, SizeIs(64));
-  EXPECT_TRUE(std::ranges::all_of(motions.motions, [](const Model3Motion& m) { return m.groupTracks.size() <= 1; }));
+  EXPECT_TRUE(
+      std::ranges::all_of(motions.motions, [](const Model3Motion& m) { return m.groupTracks.size() <= 1; }));
   const Model3 tracks = Read(WriteKqp(source));
   EXPECT_THAT(tracks.motions[3].groupTracks, SizeIs(2));
   EXPECT_THAT(GroupTrackOf(tracks.motions[3], 1).keys, SizeIs(1));

@@ -117,7 +117,8 @@ TEST(XMesh, KeepsWhatTheLimitsAllowAndReadsOverTheRest) {
     4; 3;0,1,2;, 3;1,4,2;, 5;0,1,2,3,0;, 3;0,2,3;;
     MeshNormals { 6; 0;0;1;, 0;0;1;, 0;0;1;, 0;0;1;, 0;0;1;, 0;0;-1;; 4; 3;0,1,2;, 3;1,4,2;, 5;0,1,2,3,0;, 3;5,5,5;; }
     MeshMaterialList { 2; 4; 0, 1, 1, 0;; Material { 1;0;0;1;; 5; 0;0;0;; 0;0;0;; } Material { 0;1;0;1;; 5; 0;0;0;; 0;0;0;; } } })";
-  const XMesh mesh = LoadXMesh(WrapXBody(ByteWriter().Text(body).bytes), {.vertices = 4, .triangles = 3}).value();
+  const XMesh mesh =
+      LoadXMesh(WrapXBody(ByteWriter().Text(body).bytes), {.vertices = 4, .triangles = 3}).value();
   EXPECT_THAT(mesh.vertices, SizeIs(4));
   EXPECT_THAT(mesh.indexes, ElementsAre(0, 1, 2, 0, 1, 2));
   EXPECT_THAT(mesh.faceMaterials, ElementsAre(0, 1));

@@ -26,7 +26,10 @@ struct VertexCounts {
 class KqpReader {
  public:
   KqpReader(ByteReader in, int version, Model3& model)
-      : in_(in), version_(version), model_(model), defaultKeysLeft_(kMostDefaultKeys + in.Remaining() / kFileBytesOfADefaultKey) {}
+      : in_(in),
+        version_(version),
+        model_(model),
+        defaultKeysLeft_(kMostDefaultKeys + in.Remaining() / kFileBytesOfADefaultKey) {}
 
   void Read() {
     model_.version = version_;
@@ -196,7 +199,8 @@ class KqpReader {
       ReadList(motion.groupTracks, groupCount, kMaxGroups, [&](int) {
         return GroupTrack{ReadPlainRecords<GroupTrackKey>(in_, in_.Int32(), kMaxGroupTrackKeys)};
       });
-      DropEmptyTail<GroupTrack>(motion.groupTracks, [](const GroupTrack& track) { return track.keys.empty(); });
+      DropEmptyTail<GroupTrack>(motion.groupTracks,
+                                [](const GroupTrack& track) { return track.keys.empty(); });
     }
     ReadName(motion.name);
     ReadFields(motion.length);
@@ -218,7 +222,8 @@ class KqpReader {
                [&](int) { return ReadPlainRecords<BoneKey>(in_, in_.Int32()); });
       DropEmptyTail<BoneTrack>(bone.tracks, [](const BoneTrack& track) { return track.empty(); });
     } else {
-      const size_t keyCount = std::min<size_t>(std::clamp(in_.Int32(), 0, kMostDefaultKeys), defaultKeysLeft_);
+      const size_t keyCount =
+          std::min<size_t>(std::clamp(in_.Int32(), 0, kMostDefaultKeys), defaultKeysLeft_);
       if (index < kMaxBones) {
         bone.tracks = {BoneTrack(keyCount)};
         defaultKeysLeft_ -= keyCount;

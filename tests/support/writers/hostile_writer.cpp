@@ -1,8 +1,8 @@
 #include "support/writers/hostile_writer.h"
 
-#include <zlib.h>
-
 #include <string>
+
+#include <zlib.h>
 
 #include "core/library_state.h"
 #include "core/strings.h"
@@ -84,7 +84,8 @@ FileBytes RokOfManyFaces(int faces) {
   }
   text += "LINE0\r\n1\r\n2\r\n0\r\n0\r\n2\r\n3\r\n0\r\n0\r\n3\r\n1\r\n0\r\n0\r\nFACE0\r\n";
   for (int face = 1; face <= faces; ++face) text += StringPrintf("3\r\n1\r\n%d\r\n1\r\n2\r\n3\r\n", face);
-  text += "END00\r\nPALC0\r\n13\r\n0\r\n" + Repeated("255\r\n0\r\n0\r\n255\r\n0\r\n0\r\n0\r\n", 13) + "ENDP0\r\n";
+  text +=
+      "END00\r\nPALC0\r\n13\r\n0\r\n" + Repeated("255\r\n0\r\n0\r\n255\r\n0\r\n0\r\n0\r\n", 13) + "ENDP0\r\n";
   return TextBytes(text);
 }
 
@@ -162,7 +163,8 @@ FileBytes EffectOfClaimedArrays() {
   return TextBytes(
       "float4 huge[100000000];\nfloat4x4 many[65536][65536];\n"
       "float4 Paint() : COLOR { return huge[0]; }\n"
-      "technique T {" + Repeated(" pass { PixelShader = compile ps_2_0 Paint(); }", 2000) + " }\n");
+      "technique T {" +
+      Repeated(" pass { PixelShader = compile ps_2_0 Paint(); }", 2000) + " }\n");
 }
 
 void AddAll(std::vector<HostileFile>& files, const std::string& target, const std::string& name,
@@ -187,7 +189,8 @@ std::vector<FileBytes> WithLargeCounts(const FileBytes& file, size_t span) {
 
 std::vector<HostileFile> WriteHostileFiles(bool small) {
   std::vector<HostileFile> files = {
-      {"x", "vertices past the capacity, compressed", XOfManyVertices(VertexCapacity + 1000, {.compressed = true})},
+      {"x", "vertices past the capacity, compressed",
+       XOfManyVertices(VertexCapacity + 1000, {.compressed = true})},
       {"x", "a count of four billion", TextBytes("xof 0303txt 0032Mesh { 4000000000; 0;0;0;; }")},
       {"x", "blocks that inflate past any mesh", XOfInflatingBlocks(1100)},
       {"kqp", "256 groups and 4096 motions", KqpOfManyTracks(kKqpWithMotions, kMaxGroups, kMaxMotions, 1)},
@@ -198,22 +201,37 @@ std::vector<HostileFile> WriteHostileFiles(bool small) {
       {"wav", "samples claimed past the file", WaveOfClaimedSamples()},
       {"kqi", "8192 by 4096 in 16 bytes", ByteWriter().Zeros(8).Int32(8192).Int32(4096).bytes},
       {"psd", "30000 by 30000 run-length",
-       ByteWriter().Text("8BPS").BigEndian16(1).Zeros(6).BigEndian16(4).BigEndian32(30000).BigEndian32(30000)
-           .BigEndian16(8).BigEndian16(3).Zeros(12).BigEndian16(1).Zeros(64).bytes},
+       ByteWriter()
+           .Text("8BPS")
+           .BigEndian16(1)
+           .Zeros(6)
+           .BigEndian16(4)
+           .BigEndian32(30000)
+           .BigEndian32(30000)
+           .BigEndian16(8)
+           .BigEndian16(3)
+           .Zeros(12)
+           .BigEndian16(1)
+           .Zeros(64)
+           .bytes},
   };
   AddAll(files, "picture", "8192 by 4096 in a few bytes", PicturesOfClaimedSize());
-  files.push_back({"mqo", "vertices and faces at an object's limit", MqoOfClaimedCounts(160000, PolygonCapacity)});
-  files.push_back({"mqo", "vertices and faces past the limits", MqoOfClaimedCounts(2'000'000'000, 2'000'000'000)});
+  files.push_back(
+      {"mqo", "vertices and faces at an object's limit", MqoOfClaimedCounts(160000, PolygonCapacity)});
+  files.push_back(
+      {"mqo", "vertices and faces past the limits", MqoOfClaimedCounts(2'000'000'000, 2'000'000'000)});
   files.push_back({"dxf", "a face of 50,000 corners", DxfOfRepeatedCorners(50'000)});
   files.push_back({"asx", "200 entries of 200 references", AsxOfManyReferences(200, 200)});
   files.push_back({"effect", "arrays of billions, 2000 passes", EffectOfClaimedArrays()});
   if (!small) {
-    files.push_back({"x", "8,000,000 vertices, compressed", XOfManyVertices(8'000'000, {.compressed = true})});
+    files.push_back(
+        {"x", "8,000,000 vertices, compressed", XOfManyVertices(8'000'000, {.compressed = true})});
     files.push_back({"x", "8,000,000 vertices", XOfManyVertices(8'000'000, {})});
     files.push_back({"kqp", "group tracks of 4096 motions",
                      KqpOfManyTracks(kKqpWithSubMeshes, kMaxGroups, kMaxMotions, kMaxBones)});
     files.push_back({"rok", "1,000,000 faces", RokOfManyFaces(1'000'000)});
-    files.push_back({"wav", "8-bit mono, 10 minutes", WriteWave({.seconds = 600, .left = Sine(440), .bits = 8})});
+    files.push_back(
+        {"wav", "8-bit mono, 10 minutes", WriteWave({.seconds = 600, .left = Sine(440), .bits = 8})});
   }
   std::erase_if(files, [&](const HostileFile& file) { return small && file.bytes.size() > kSmallBytes; });
   return files;

@@ -41,8 +41,8 @@ uint32_t PackArgb(Vector4 colour) {
 }
 
 // Each `Read` function starts behind an object's opening brace and ends behind its closing one. After a
-// failure every value is 0 and every loop ends. No count sizes an array: each entry has to be in the file, and
-// an entry past the limits is read but not kept.
+// failure every value is 0 and every loop ends. No count sizes an array: each entry has to be in the file,
+// and an entry past the limits is read but not kept.
 class Parser {
  public:
   Parser(XTokens tokens, XMeshLimits limits) : tokens_(tokens), limits_(limits) {}
@@ -183,7 +183,8 @@ class Parser {
 
   XMeshObject ReadMesh() {
     XMeshObject mesh;
-    mesh.vertexCount = ListKeeping(limits_.vertices, 3, [&](uint32_t) { mesh.vertices.push_back({Vector()}); });
+    mesh.vertexCount =
+        ListKeeping(limits_.vertices, 3, [&](uint32_t) { mesh.vertices.push_back({Vector()}); });
     mesh.polygons = Polygons();
     while (const std::optional<Child> child = NextChild()) {
       if (child->Is("MeshNormals")) {

@@ -75,8 +75,8 @@ struct XDocument {
   XTable<XMaterial> materials;
 };
 
-// The names in the result point into the body that `tokens` reads. Nothing for a damaged file. Each list keeps
-// what `limits` allow of it and reads over the rest.
+// The names in the result point into the body that `tokens` reads. Nothing for a damaged file. Each list
+// keeps what `limits` allow of it and reads over the rest.
 std::optional<XDocument> ParseXDocument(XTokens tokens, XMeshLimits limits);
 
 }  // namespace platform

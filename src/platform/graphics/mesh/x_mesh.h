@@ -38,8 +38,8 @@ struct XMesh {
   bool operator==(const XMesh&) const = default;
 };
 
-// What the caller can use. A file may hold more: the vertices and triangles of a mesh past these are read over
-// without being kept, and meshes that follow once the result holds this many are left out.
+// What the caller can use. A file may hold more: the vertices and triangles of a mesh past these are read
+// over without being kept, and meshes that follow once the result holds this many are left out.
 struct XMeshLimits {
   size_t vertices = size_t{1} << 18;
   size_t triangles = size_t{1} << 16;

@@ -66,9 +66,9 @@ bool XTokens::SkipNumbers(size_t count) {
         continue;
       }
       const size_t skipped = std::min<size_t>(count, leftInList_);
-      const size_t entryBytes = !listOfFloats_ ? sizeof(uint32_t)
+      const size_t entryBytes = !listOfFloats_                     ? sizeof(uint32_t)
                                 : encoding_ == XEncoding::Binary64 ? sizeof(double)
-                                                                    : sizeof(float);
+                                                                   : sizeof(float);
       if (Take(skipped * entryBytes).size() != skipped * entryBytes) return false;
       leftInList_ -= skipped;
       count -= skipped - 1;  // and the loop takes the last
