@@ -34,6 +34,15 @@ FileBytes XOfManyVertices(size_t vertices, XForm form) {
   return WrapXBody(TextBytes(body), form);
 }
 
+// A triangle among vertices past the capacity, in the binary form, compressed.
+FileBytes BinaryXOfManyVertices(size_t vertices) {
+  Model3 model;
+  AddFace(model, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  model.normals.clear();
+  model.positions.resize(vertices);
+  return WriteX(model, {.binary = true, .compressed = true});
+}
+
 // Blocks that each inflate to the most a block can hold, far beyond any mesh.
 FileBytes XOfInflatingBlocks(int blocks) {
   constexpr int kBlockBytes = 65535;
@@ -191,6 +200,8 @@ std::vector<HostileFile> WriteHostileFiles(bool small) {
   std::vector<HostileFile> files = {
       {"x", "vertices past the capacity, compressed",
        XOfManyVertices(VertexCapacity + 1000, {.compressed = true})},
+      {"x", "vertices past the capacity, binary and compressed",
+       BinaryXOfManyVertices(VertexCapacity + 1000)},
       {"x", "a count of four billion", TextBytes("xof 0303txt 0032Mesh { 4000000000; 0;0;0;; }")},
       {"x", "blocks that inflate past any mesh", XOfInflatingBlocks(1100)},
       {"kqp", "256 groups and 4096 motions", KqpOfManyTracks(kKqpWithMotions, kMaxGroups, kMaxMotions, 1)},
