@@ -59,10 +59,13 @@ std::vector<Reader> Readers() {
                   [](const std::string& name, Bytes) { FreeModel3(Model3_Load(kNoModel, name)); }};
   };
   std::vector<Reader> readers;
-  for (const char* target : {"kqp", "rok", "mqo", "lwo", "dxf", "mx"}) readers.push_back(model(target));
-  // A compressed .x unfolds to what the capacities hold, whatever the file's length.
-  readers.push_back(model("x"));
-  readers.back().boundedByCapacity = true;
+  for (const char* target : {"kqp", "rok", "mqo", "lwo", "dxf"}) readers.push_back(model(target));
+  // A compressed .x unfolds to what the capacities hold, whatever the file's length, and the header of an mx
+  // file gives its groups, up to the capacity, whether or not their names follow.
+  for (const char* target : {"x", "mx"}) {
+    readers.push_back(model(target));
+    readers.back().boundedByCapacity = true;
+  }
   readers.push_back({"kqa", "figure.kqa", [](const std::string& path, Bytes) {
                        Obj2_Load(KQ.DataFolder, std::filesystem::path(path).filename());
                      }});
@@ -155,8 +158,8 @@ void MemoryPerByteOfAFile(benchmark::State& state, const Reader& reader) {
   state.counters["files"] = files;
   state.counters["worst file KB"] = static_cast<double>(worst.bytes) / 1024;
   state.counters["bytes per byte"] = worst.perByte;
-  // A picture costs what its size claims, and a compressed model what it unfolds to, up to what the
-  // capacities allow: the figure is that most, against the budget.
+  // A picture costs what its size claims, and a model what it unfolds to or what its header claims, up to
+  // what the capacities allow: the figure is that most, against the budget.
   if (reader.boundedByCapacity) {
     ReportFigure(state, "MB at most", 2048, [&] { return static_cast<double>(worst.peak) / (1 << 20); });
   } else {
