@@ -1,127 +1,33 @@
 // Usage: write_seeds SEED_FOLDER SYSTEM_DATA_FOLDER
-// Writes the seeds of each fuzz target into a folder of the target's name: content from the tests' writers in
-// each version that the readers know, and the system's own effect and mesh files.
+// Writes the seeds of each fuzz target into a folder of the target's name, and the system's own effect and
+// mesh files beside them.
 #include <cctype>
 #include <filesystem>
 #include <string>
 
-#include "anim/formats/kqa.h"
-#include "anim/formats/kqb.h"
-#include "anim/formats/kqv.h"
-#include "fuzz/samples.h"
-#include "model/formats/kqp.h"
-#include "support/writers/animation_writer.h"
-#include "support/writers/import_writer.h"
-#include "support/writers/kqp_writer.h"
-#include "support/writers/model_builder.h"
-#include "support/writers/picture_writer.h"
-#include "support/writers/program_writer.h"
-#include "support/writers/sound_writer.h"
+#include "fuzz/seeds.h"
 #include "support/writers/temp_folder.h"
-
-namespace kq::fuzz {
-namespace {
-
-namespace fs = std::filesystem;
-using test::FileBytes;
-
-class SeedFolder {
- public:
-  explicit SeedFolder(fs::path root) : root_(std::move(root)) {}
-
-  void Add(const std::string& target, const FileBytes& bytes) {
-    test::SaveFile(root_ / target / std::to_string(count_++), bytes);
-  }
-  void Copy(const std::string& target, const fs::path& file) {
-    fs::create_directories(root_ / target);
-    fs::copy_file(file, root_ / target / file.filename(), fs::copy_options::overwrite_existing);
-  }
-
- private:
-  fs::path root_;
-  int count_ = 0;
-};
-
-std::vector<Model3> SampleModels() {
-  Model3 box = test::BoxModel();
-  test::FillSubMeshes(box);
-  Model3 grid = test::GridModel(3, 2);
-  grid.VertexColourSwitch = true;
-  return {test::ArmModel(), std::move(box), std::move(grid), SampleDisplacedModel()};
-}
-
-void WriteModelSeeds(SeedFolder& seeds) {
-  for (const Model3& model : SampleModels()) {
-    for (const int version :
-         {kKqpFirst, kKqpWithMotions, kKqpWithDisplacement, kKqpWithMaterialSwitches, kKqpWithSubMeshes}) {
-      seeds.Add("kqp", test::WriteKqp(model, version));
-    }
-    for (const test::ImportFormat& format : test::ImportFormats()) {
-      const std::string extension = fs::path(format.name).extension().string().substr(1);
-      std::string target;
-      for (const char c : extension) target += static_cast<char>(std::tolower(c));
-      seeds.Add(target, format.write(model));
-    }
-  }
-}
-
-void WriteAnimationSeeds(SeedFolder& seeds) {
-  MovieContent movie = SampleMovie();
-  for (const int version : {kKqv2004050, kKqv2006000, kKqv2006060}) {
-    movie.version = version;
-    seeds.Add("kqv", test::WriteKqv(movie));
-  }
-  seeds.Add("kqv", test::WriteKqv(DefaultMovieContent()));
-  Obj2 object = SampleCutOut();
-  for (const int version : {kKqa2003000, kKqa2004000, kKqa2004050}) {
-    object.version = version;
-    seeds.Add("kqa", test::WriteKqa(object));
-  }
-  for (const int version : {kKqb2004000, kKqb2004020})
-    seeds.Add("kqb", test::WriteKqb(SampleFigure(), version));
-  seeds.Add("kqs", test::WriteKqs(SampleProgram()));
-}
-
-void WritePictureSeeds(SeedFolder& seeds) {
-  const platform::Bitmap picture =
-      test::PaintBitmap({3, 2}, [](int x, int y) { return x == y ? 0x80FF0000U : 0xFF000000U; });
-  seeds.Add("kqi", test::WriteKqi(picture));
-  for (const int channels : {3, 4}) {
-    for (const bool packed : {false, true}) seeds.Add("psd", test::WritePsd(picture, channels, packed));
-  }
-}
-
-void WriteSoundSeeds(SeedFolder& seeds) {
-  seeds.Add("wav", test::WriteWave({.seconds = 0.01, .left = test::Sine(440), .bits = 8}));
-  seeds.Add("wav", test::WriteWave({.seconds = 0.01, .left = test::Sine(440), .right = test::Sine(220)}));
-  const FileBytes midi = test::WriteMidi(
-      {test::MidiTrack().Tempo(0, 140).Program(test::kRecorderProgram).Note(0, 1, test::kConcertAKey),
-       test::MidiTrack(test::kDrumChannel).Control(0, 7, 100).Note(0.5, 0.25, 36).EndAt(2)});
-  seeds.Add("midi", midi);
-  seeds.Add("midi", test::WrapAsRmid(midi));
-  for (const char* list : {
-           R"(<asx version="3.0"><entry><ref href="a.wmv"/><ref href="b.wmv"/></entry></asx>)",
-           "<ASX><Entry><Ref HREF=bare.mp3></Entry><entry><entryref href=\"other.asx\"/></entry></ASX>",
-       }) {
-    const std::string text = list;
-    seeds.Add("asx", FileBytes(text.begin(), text.end()));
-  }
-}
-
-}  // namespace
-}  // namespace kq::fuzz
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   if (argc != 3) return 2;
-  kq::fuzz::SeedFolder seeds{fs::absolute(argv[1])};
-  kq::fuzz::WriteModelSeeds(seeds);
-  kq::fuzz::WriteAnimationSeeds(seeds);
-  kq::fuzz::WritePictureSeeds(seeds);
-  kq::fuzz::WriteSoundSeeds(seeds);
+  const fs::path root = fs::absolute(argv[1]);
+  int count = 0;
+  for (const kq::fuzz::Seed& seed : kq::fuzz::WriteSeeds()) {
+    kq::test::SaveFile(root / seed.target / std::to_string(count++), seed.bytes);
+  }
   for (const auto& entry : fs::recursive_directory_iterator(argv[2])) {
-    const std::string extension = entry.path().extension().string();
-    if (extension == ".fx") seeds.Copy("effect", entry.path());
-    if (extension == ".x") seeds.Copy("x", entry.path());
+    std::string extension = entry.path().extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(c));
+    const bool isPicture =
+        extension == ".bmp" || extension == ".jpg" || extension == ".png" || extension == ".tga";
+    const fs::path target = extension == ".fx"  ? "effect"
+                            : extension == ".x" ? "x"
+                            : isPicture         ? "picture"
+                                                : "";
+    if (target.empty()) continue;
+    fs::create_directories(root / target);
+    fs::copy_file(entry.path(), root / target / entry.path().filename(),
+                  fs::copy_options::overwrite_existing);
   }
 }

@@ -38,6 +38,16 @@ void SetBoneCount(Model3& model, int count) { SetCount(model.bones, count, NewMo
 
 void AppendDefaultMotions(std::vector<Model3Motion>& motions, int count) { motions.resize(count); }
 
+const BoneTrack& BoneTrackOf(const Model3Bone& bone, int motion) {
+  static const BoneTrack none;
+  return motion >= 0 && motion < std::ssize(bone.tracks) ? bone.tracks[motion] : none;
+}
+
+const GroupTrack& GroupTrackOf(const Model3Motion& motion, int group) {
+  static const GroupTrack none;
+  return group >= 0 && group < std::ssize(motion.groupTracks) ? motion.groupTracks[group] : none;
+}
+
 void CopyModel3(const Model3& source, Model3& destination) {
   const auto copy = [&](auto... members) { ((destination.*members = source.*members), ...); };
   copy(&Model3::version, &Model3::fileName);

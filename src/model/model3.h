@@ -8,8 +8,10 @@
 //  - each group lists its faces;
 //  - there are as many skins, skinned positions and skinned normals as positions, and skins name bones that
 //    exist;
-//  - a bone's parent comes before it (bone 0 is its own), and it has a track, perhaps empty, for each motion;
-//  - a motion has a track for each group; the current motion exists, and so does a next motion;
+//  - a bone's parent comes before it (bone 0 is its own), and it has a track for each motion up to some, and
+//    none beyond them; a motion has a track for each group up to some. What a model does not hold has no
+//    keys: see `BoneTrackOf` and `GroupTrackOf`;
+//  - the current motion exists, and so does a next motion;
 //  - the textures that groups and their tracks name are entries of `textures`;
 //  - a sub-mesh's arrays are equally long, and its faces have three valid position indexes;
 //  - the shadow mesh's faces name its points and the model's uvs, and its points the model's positions.
@@ -147,6 +149,9 @@ void ResetModel3(Model3& model);
 
 // These shorten a list, or lengthen it with default entries.
 void SetGroupCount(Model3& model, int count);
+// An empty track where the model holds none.
+const BoneTrack& BoneTrackOf(const Model3Bone& bone, int motion);
+const GroupTrack& GroupTrackOf(const Model3Motion& motion, int group);
 void SetBoneCount(Model3& model, int count);
 void AppendDefaultMotions(std::vector<Model3Motion>& motions, int count);
 

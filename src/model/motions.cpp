@@ -34,14 +34,14 @@ void FindModel3Keys(Model3& model) {
     owner.currentKey = segment.key;
     owner.fraction = segment.fraction;
   };
-  for (Model3Bone& bone : model.bones) find(bone, bone.tracks[model.currentMotion]);
+  for (Model3Bone& bone : model.bones) find(bone, BoneTrackOf(bone, model.currentMotion));
   for (GroupTrack& track : motion.groupTracks) find(track, track.keys);
 }
 
 void InterpolateModel3Bone(Model3& model, int boneIndex, int key, float fraction) {
   Model3Bone& bone = model.bones[boneIndex];
   const int motion = model.currentMotion;
-  bone.pose = SampleTrack(bone.tracks[motion], key, fraction, model.motions[motion].loop);
+  bone.pose = SampleTrack(BoneTrackOf(bone, motion), key, fraction, model.motions[motion].loop);
   if (bone.parent == boneIndex) return;
   const BonePose& parent = model.bones[bone.parent].pose;
   const Vector3 offset =

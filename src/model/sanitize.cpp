@@ -101,12 +101,12 @@ void SanitizeMotions(Model3& model) {
   for (int i = 0; i < std::ssize(model.bones); ++i) {
     Model3Bone& bone = model.bones[i];
     if (bone.parent < 0 || bone.parent >= i) bone.parent = 0;
-    bone.tracks.resize(model.motions.size());
+    Limit(bone.tracks, model.motions.size());
   }
   ZeroUnlessIn(model.motions, model.currentMotion);
   for (Model3Motion& motion : model.motions) {
     if (!HasIndex(model.motions, motion.nextMotion)) motion.nextMotion = kNoNextMotion;
-    motion.groupTracks.resize(model.groups.size());
+    Limit(motion.groupTracks, model.groups.size());
     for (GroupTrack& track : motion.groupTracks) {
       Limit(track.keys, kMaxGroupTrackKeys);
       ZeroUnlessIn(track.keys, track.currentKey);

@@ -43,7 +43,7 @@ void EndGroupAlphaTest(const Model3Group& group) {
 }
 
 TexturePtr GroupTexture(const ModelDraw& draw, int groupIndex) {
-  const GroupTrack& track = draw.model.motions[draw.model.currentMotion].groupTracks[groupIndex];
+  const GroupTrack& track = GroupTrackOf(draw.model.motions[draw.model.currentMotion], groupIndex);
   if (!track.keys.empty()) return draw.data.Texture(track.keys[track.currentKey].texture).texture;
   const int index = draw.model.groups[groupIndex].texture;
   if (index == 0) return nullptr;

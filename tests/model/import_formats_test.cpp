@@ -1,4 +1,6 @@
 // The readers alone, on files written by hand.
+#include "core/library_state.h"
+#include "core/strings.h"
 #include "model/formats/dxf.h"
 #include "model/formats/lwo.h"
 #include "model/formats/mqo.h"
@@ -227,6 +229,15 @@ TEST(RokReader, RefusesEveryFaultOfStructure) {
       {"PALC0|13", "PALC0|12"},    {"ENDP0", ""},          {"ENDP0", kRokEntry + "ENDP0"},
       {"13||" + kRokEntry, "13||"}};
   for (const auto& [good, bad] : faults) EXPECT_FALSE(Read(ReadRok, Replaced(RokText(), good, bad))) << bad;
+}
+
+// Faces past the capacity are read, and a fault among them still refuses the file, but none is kept.
+TEST(RokReader, KeepsNoFacePastTheCapacity) {
+  std::string faces;
+  for (int face = 3; face <= PolygonCapacity + 10; ++face) faces += StringPrintf("3|0|%d|1|2|4|", face);
+  const std::string text = Replaced(RokText(), "END00", faces + "END00");
+  EXPECT_THAT(Read(ReadRok, text).value().faces, SizeIs(PolygonCapacity));
+  EXPECT_FALSE(Read(ReadRok, Replaced(text, StringPrintf("3|0|%d|", PolygonCapacity + 9), "3|0|1|")));
 }
 
 TEST(MxReader, TakesTheCornersBackwardsAndTheUvsForwards) {

@@ -102,7 +102,7 @@ TEST_F(Kqp, EachVersionGivesWhatItHasRoomFor) {
     EXPECT_EQ(model.motions.back().name, version >= 2005000 ? "走る" : "モーション名");
     EXPECT_EQ(model.RenderMode, version >= 2006000 ? RenderMode::Displaced : RenderMode::IndexedBuffers);
     EXPECT_EQ(model.subdivisionPasses, version >= 2006000 ? 1 : 4);
-    EXPECT_THAT(model.motions.back().groupTracks.at(1).keys, SizeIs(version >= 2006000 ? 2 : 0));
+    EXPECT_THAT(GroupTrackOf(model.motions.back(), 1).keys, SizeIs(version >= 2006000 ? 2 : 0));
     EXPECT_EQ(model.groups[1].kept.mark, version == 2006000 ? 10 : 3);
     EXPECT_EQ(model.groups[1].AlphaReference, version >= 2008000 ? 77 : 1);
     EXPECT_EQ(model.motions.back().loop, version < 2008000);
@@ -148,7 +148,34 @@ TEST_F(Kqp, IndexesOutOfRangeAreDroppedOrBounded) {
   EXPECT_EQ(model.groups[0].texture, 0);
   EXPECT_EQ(model.bones[1].parent, 0);
   EXPECT_EQ(model.motions.at(0).length, 60);
-  EXPECT_THAT(model.bones[1].tracks, SizeIs(1));
+  EXPECT_THAT(BoneTrackOf(model.bones[1], 0), IsEmpty());
+}
+
+// Tracks cost what the file holds of them: none for a motion of the second version, a few bytes for those of
+// later ones, and default keys one full track and a share of the file's bytes.
+TEST_F(Kqp, TracksAreMadeOnlyAsTheFileHoldsThem) {
+  Model3 source = QuadModel();
+  SetGroupCount(source, kMaxGroups);
+  AppendDefaultMotions(source.motions, 64);
+  source.motions[3].groupTracks.assign(kMaxGroups, {});
+  source.motions[3].groupTracks[1].keys = {{.frame = 5}};
+  const Model3 motions = Read(WriteKqp(source, kKqpWithMotions));
+  ASSERT_THAT(motions.motions, SizeIs(64));
+  EXPECT_TRUE(
+      std::ranges::all_of(motions.motions, [](const Model3Motion& m) { return m.groupTracks.size() <= 1; }));
+  const Model3 tracks = Read(WriteKqp(source));
+  EXPECT_THAT(tracks.motions[3].groupTracks, SizeIs(2));
+  EXPECT_THAT(GroupTrackOf(tracks.motions[3], 1).keys, SizeIs(1));
+  EXPECT_THAT(tracks.motions[4].groupTracks, IsEmpty());
+
+  Model3 bones = QuadModel();
+  SetBoneCount(bones, kMaxBones);
+  for (Model3Bone& bone : bones.bones) bone.tracks = {BoneTrack(1000)};
+  const FileBytes file = WriteKqp(bones, kKqpFirst);
+  size_t keys = 0;
+  for (const Model3Bone& bone : Read(file).bones) keys += BoneTrackOf(bone, 0).size();
+  EXPECT_LE(keys, 1024 + file.size() / 4);
+  EXPECT_THAT(Read(file).bones[0].tracks.at(0), SizeIs(1000));
 }
 
 TEST_F(Kqp, AShortFileGivesWhatWasRead) {

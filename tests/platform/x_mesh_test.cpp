@@ -110,6 +110,29 @@ TEST(XMesh, MaterialsComeInlineAndByReference) {
   EXPECT_THAT(mesh.faceMaterials, ElementsAre(0, 1, 1, 1, 2));
 }
 
+// Polygons that use a vertex past the cut are left out, and the polygon that passes the limit of triangles
+// keeps the corners within it.
+TEST(XMesh, KeepsWhatTheLimitsAllowAndReadsOverTheRest) {
+  const std::string body = R"(Mesh { 6; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;, 2;0;0;, 2;1;0;;
+    4; 3;0,1,2;, 3;1,4,2;, 5;0,1,2,3,0;, 3;0,2,3;;
+    MeshNormals { 6; 0;0;1;, 0;0;1;, 0;0;1;, 0;0;1;, 0;0;1;, 0;0;-1;; 4; 3;0,1,2;, 3;1,4,2;, 5;0,1,2,3,0;, 3;5,5,5;; }
+    MeshMaterialList { 2; 4; 0, 1, 1, 0;; Material { 1;0;0;1;; 5; 0;0;0;; 0;0;0;; } Material { 0;1;0;1;; 5; 0;0;0;; 0;0;0;; } } })";
+  const XMesh mesh =
+      LoadXMesh(WrapXBody(ByteWriter().Text(body).bytes), {.vertices = 4, .triangles = 3}).value();
+  EXPECT_THAT(mesh.vertices, SizeIs(4));
+  EXPECT_THAT(mesh.indexes, ElementsAre(0, 1, 2, 0, 1, 2));
+  EXPECT_THAT(mesh.faceMaterials, ElementsAre(0, 1));
+  EXPECT_EQ(mesh.fileTriangles, 6);
+  EXPECT_EQ(LoadText(body).value().indexes.size(), 18);
+}
+
+TEST(XMesh, RefusesACompressedBodyLongerThanTheLimitsCouldUse) {
+  const FileBytes body = ByteWriter().Text("Mesh M {" + kTriangle + "}" + std::string(1100000, ' ')).bytes;
+  EXPECT_TRUE(LoadXMesh(WrapXBody(body), {.vertices = 3, .triangles = 1}));
+  EXPECT_TRUE(LoadXMesh(WrapXBody(body, {.compressed = true})));
+  EXPECT_FALSE(LoadXMesh(WrapXBody(body, {.compressed = true}), {.vertices = 3, .triangles = 1}));
+}
+
 TEST(XMesh, RefusesDamageDeepNestingAndBombs) {
   const std::string mesh = "Mesh M {" + kTriangle + "}";
   const std::string large = "Mesh M { 3; 0 0 0 1 0 0 0 1 0; 1; 90000;" + Repeated("0,1,2,", 30000) + "}";

@@ -11,8 +11,10 @@ namespace {
 // A sub-mesh holds triangles, two for a quad of the model, and need not share their vertices.
 constexpr int kSubMeshFaceCapacity = 2 * PolygonCapacity;
 constexpr int kSubMeshVertexCapacity = 3 * kSubMeshFaceCapacity;
-// The first version gives only the number of a bone's keys, so no bytes of the file stand for them.
+// The first version gives only the number of a bone's keys, so no bytes of the file stand for them. All the
+// bones together get at most the keys of one full track, and one more for each four bytes of the file.
 constexpr int kMostDefaultKeys = 1024;
+constexpr size_t kFileBytesOfADefaultKey = 4;
 constexpr size_t kSmallestFaceBytes = 5;
 
 static_assert(sizeof(BoneKey) == 44 && sizeof(GroupTrackKey) == 24, "these are read as they lie in the file");
@@ -23,7 +25,11 @@ struct VertexCounts {
 
 class KqpReader {
  public:
-  KqpReader(ByteReader in, int version, Model3& model) : in_(in), version_(version), model_(model) {}
+  KqpReader(ByteReader in, int version, Model3& model)
+      : in_(in),
+        version_(version),
+        model_(model),
+        defaultKeysLeft_(kMostDefaultKeys + in.Remaining() / kFileBytesOfADefaultKey) {}
 
   void Read() {
     model_.version = version_;
@@ -180,6 +186,12 @@ class KqpReader {
     if (Since(kKqpWithDisplacement)) ReadAs<int16_t>(model_.subdivisionPasses);
   }
 
+  // Tracks without keys at the end of a list are not kept: a missing track has none.
+  template <class Track>
+  static void DropEmptyTail(std::vector<Track>& tracks, bool (*isEmpty)(const Track&)) {
+    while (!tracks.empty() && isEmpty(tracks.back())) tracks.pop_back();
+  }
+
   Model3Motion ReadMotion(int groupCount) {
     Model3Motion motion;
     in_.Skip(sizeof(int32_t));
@@ -187,6 +199,8 @@ class KqpReader {
       ReadList(motion.groupTracks, groupCount, kMaxGroups, [&](int) {
         return GroupTrack{ReadPlainRecords<GroupTrackKey>(in_, in_.Int32(), kMaxGroupTrackKeys)};
       });
+      DropEmptyTail<GroupTrack>(motion.groupTracks,
+                                [](const GroupTrack& track) { return track.keys.empty(); });
     }
     ReadName(motion.name);
     ReadFields(motion.length);
@@ -206,9 +220,14 @@ class KqpReader {
       ReadFields(bone.parent, bone.pivot, bone.rotation, bone.scale);
       ReadList(bone.tracks, motionCount, kMaxMotions,
                [&](int) { return ReadPlainRecords<BoneKey>(in_, in_.Int32()); });
+      DropEmptyTail<BoneTrack>(bone.tracks, [](const BoneTrack& track) { return track.empty(); });
     } else {
-      const int keyCount = std::clamp(in_.Int32(), 0, kMostDefaultKeys);
-      if (index < kMaxBones) bone.tracks = {BoneTrack(keyCount)};
+      const size_t keyCount =
+          std::min<size_t>(std::clamp(in_.Int32(), 0, kMostDefaultKeys), defaultKeysLeft_);
+      if (index < kMaxBones) {
+        bone.tracks = {BoneTrack(keyCount)};
+        defaultKeysLeft_ -= keyCount;
+      }
     }
     return bone;
   }
@@ -235,6 +254,7 @@ class KqpReader {
   ByteReader in_;
   int version_;
   Model3& model_;
+  size_t defaultKeysLeft_;
 };
 
 bool IsKnownVersion(int version) {

@@ -45,7 +45,7 @@ class RokReader {
 
   // Every face has room for four corners.
   void Fill(Model3& model) const {
-    model.faces.resize(std::min<size_t>(faces_.size(), PolygonCapacity));
+    model.faces.resize(faces_.size());
     model.positions.resize(kMaxCorners * model.faces.size());
     model.colours.resize(model.positions.size(), {0, 0, 0, 0});
     for (int f = 0; f < std::ssize(model.faces); ++f) {
@@ -120,20 +120,22 @@ class RokReader {
     return RecordsUpTo("FACE0", readEdge) && !edges_.empty();
   }
 
+  // Faces past the capacity are checked as the others are, and then dropped.
   bool ReadFace(int cornerCount) {
-    RokFace& face = faces_.emplace_back(RokFace{cornerCount, Integer()});
+    RokFace face = {cornerCount, Integer()};
     if (cornerCount != 3 && cornerCount != 4) return false;
-    if (face.colour < 0 || face.colour > kPaletteRecords || Integer() != std::ssize(faces_)) return false;
+    if (face.colour < 0 || face.colour > kPaletteRecords || Integer() != ++faceCount_) return false;
     for (int k = 0; k < cornerCount; ++k) {
       const int edge = Integer();
       if (!IsNumberOf(edges_, edge)) return false;
       face.edges[k] = edges_[edge - 1];
     }
+    if (faces_.size() < PolygonCapacity) faces_.push_back(face);
     return true;
   }
 
   bool ReadRokFaces() {
-    return RecordsUpTo("END00", [&](int cornerCount) { return ReadFace(cornerCount); }) && !faces_.empty();
+    return RecordsUpTo("END00", [&](int cornerCount) { return ReadFace(cornerCount); }) && faceCount_ > 0;
   }
 
   // An entry is the mean of the record's two colours.
@@ -160,6 +162,7 @@ class RokReader {
   std::vector<Vector3> points_;
   std::vector<Edge> edges_;
   std::vector<RokFace> faces_;
+  int faceCount_ = 0;
   std::vector<Color> palette_ = {kBuiltInColour};
 };
 

@@ -56,13 +56,14 @@ void ConvertTriangles(const platform::XMesh& mesh, Model3& model) {
 }  // namespace
 
 size_t ReadX(Bytes file, Model3& model) {
-  const std::optional<platform::XMesh> mesh = platform::LoadXMesh(file);
+  const std::optional<platform::XMesh> mesh =
+      platform::LoadXMesh(file, {.vertices = VertexCapacity, .triangles = PolygonCapacity});
   if (!mesh) return 0;
   ConvertMaterials(mesh->materials, model);
   ConvertVertices(mesh->vertices, model);
   ConvertTriangles(*mesh, model);
   for (Model3Bone& bone : model.bones) bone.tracks = {BoneTrack(kKeysOfATrack)};
-  return mesh->faceMaterials.size();
+  return mesh->fileTriangles;
 }
 
 }  // namespace kq

@@ -45,9 +45,10 @@ std::vector<StereoFrame> ToStereo(const WaveFormat& format, std::span<const uint
 std::unique_ptr<SoundBuffer> SoundBuffer::Create(const AudioOutput& output, const WaveFormat& format,
                                                  std::span<const uint8_t> samples, SoundLevels levels) {
   if (!output.IsConnected() || !IsPlayable(format)) return nullptr;
-  const std::vector<StereoFrame> frames = ToStereo(format, samples, levels.pan);
-  const size_t bytes = std::span(frames).size_bytes();
+  // The size is known before anything is converted: a mono sound of 8 bits takes four times its bytes.
+  const size_t bytes = samples.size() / (format.bitsPerSample / 8 * format.channels) * sizeof(StereoFrame);
   if (bytes == 0 || bytes > INT32_MAX) return nullptr;
+  const std::vector<StereoFrame> frames = ToStereo(format, samples, levels.pan);
 
   std::unique_ptr<SoundBuffer> sound(new SoundBuffer);
   sound->source_ = openal::CreateStereoSource();

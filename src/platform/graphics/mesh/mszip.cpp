@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <zlib.h>
 
@@ -41,15 +43,22 @@ std::optional<std::string> InflateMszip(std::string_view blocks, size_t limit) {
   if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return std::nullopt;
   const std::unique_ptr<z_stream, decltype(&inflateEnd)> closer(&stream, inflateEnd);
 
-  std::string out;
+  std::vector<std::pair<BlockHeader, std::string_view>> split;
+  size_t total = 0;
   while (blocks.size() > sizeof(BlockHeader)) {
     BlockHeader header;
     std::memcpy(&header, blocks.data(), sizeof header);
     const std::string_view block = blocks.substr(sizeof header, header.packedBytes);
-    if (!block.starts_with(kSignature) || out.size() + header.inflatedBytes > limit) return std::nullopt;
-    if (!InflateBlock(stream, block.substr(kSignature.size()), header.inflatedBytes, out))
-      return std::nullopt;
+    total += header.inflatedBytes;
+    if (!block.starts_with(kSignature) || total > limit) return std::nullopt;
+    split.emplace_back(header, block.substr(kSignature.size()));
     blocks.remove_prefix(sizeof header + block.size());
+  }
+
+  std::string out;
+  out.reserve(total);
+  for (const auto& [header, packed] : split) {
+    if (!InflateBlock(stream, packed, header.inflatedBytes, out)) return std::nullopt;
   }
   return out;
 }

@@ -9,7 +9,8 @@
 
 namespace platform {
 
-// Nothing when a block is damaged or the result would be longer than `limit`.
+// Nothing when a block is damaged or the result would be longer than `limit`, which the blocks' headers tell
+// before any is inflated.
 std::optional<std::string> InflateMszip(std::string_view blocks, size_t limit);
 
 }  // namespace platform

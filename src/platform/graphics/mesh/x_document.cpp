@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/graphics/mesh/fan.h"
 #include "platform/system/text_encoding.h"
 
 namespace platform {
@@ -40,10 +41,11 @@ uint32_t PackArgb(Vector4 colour) {
 }
 
 // Each `Read` function starts behind an object's opening brace and ends behind its closing one. After a
-// failure every value is 0 and every loop ends. No count sizes an array: each entry has to be in the file.
+// failure every value is 0 and every loop ends. No count sizes an array: each entry has to be in the file,
+// and an entry past the limits is read but not kept.
 class Parser {
  public:
-  explicit Parser(XTokens tokens) : tokens_(tokens) {}
+  Parser(XTokens tokens, XMeshLimits limits) : tokens_(tokens), limits_(limits) {}
 
   std::optional<XDocument> Parse() {
     ReadFrame(XDocument::kRootFrame, 0);
@@ -82,10 +84,31 @@ class Parser {
     return count;
   }
 
+  // Like `List`, but past the first `kept` entries of `numbers` numbers each it only passes over them.
+  template <class ReadEntry>
+  uint32_t ListKeeping(size_t kept, size_t numbers, ReadEntry&& readEntry) {
+    const uint32_t count = Integer();
+    listEntries_ += count;
+    failed_ |= listEntries_ > kMaxListEntries;
+    const uint32_t read = std::min<size_t>(count, kept);
+    for (uint32_t i = 0; i < read && !failed_; ++i) readEntry(i);
+    if (!failed_) failed_ = !tokens_.SkipNumbers(size_t{count - read} * numbers);
+    return count;
+  }
+
   XPolygons Polygons() {
     XPolygons polygons;
+    size_t triangles = 0;
     List([&](uint32_t) {
-      polygons.cornerCounts.push_back(List([&](uint32_t) { polygons.corners.push_back(Integer()); }));
+      const bool keep = triangles < limits_.triangles && polygons.cornerCounts.size() < limits_.triangles;
+      const size_t room = keep ? limits_.triangles - triangles + 2 : 0;
+      const size_t before = polygons.corners.size();
+      const uint32_t count = ListKeeping(room, 1, [&](uint32_t) { polygons.corners.push_back(Integer()); });
+      polygons.fileTriangles += FanTriangleCount(static_cast<int>(std::min<uint32_t>(count, INT32_MAX)));
+      if (!keep) return;
+      const auto kept = static_cast<uint32_t>(polygons.corners.size() - before);
+      polygons.cornerCounts.push_back(kept);
+      triangles += FanTriangleCount(static_cast<int>(kept));
     });
     return polygons;
   }
@@ -160,7 +183,8 @@ class Parser {
 
   XMeshObject ReadMesh() {
     XMeshObject mesh;
-    List([&](uint32_t) { mesh.vertices.push_back({Vector()}); });
+    mesh.vertexCount =
+        ListKeeping(limits_.vertices, 3, [&](uint32_t) { mesh.vertices.push_back({Vector()}); });
     mesh.polygons = Polygons();
     while (const std::optional<Child> child = NextChild()) {
       if (child->Is("MeshNormals")) {
@@ -180,21 +204,19 @@ class Parser {
 
   void ReadNormals(XMeshObject& mesh) {
     mesh.normals.clear();
-    List([&](uint32_t) { mesh.normals.push_back(Vector()); });
+    ListKeeping(limits_.vertices, 3, [&](uint32_t) { mesh.normals.push_back(Vector()); });
     mesh.normalPolygons = Polygons();
     Close();
   }
 
   void ReadTextureCoords(std::vector<XVertex>& vertices) {
-    List([&](uint32_t i) {
-      const Vector2 uv{Float(), Float()};
-      if (i < vertices.size()) vertices[i].uv = uv;
-    });
+    ListKeeping(vertices.size(), 2, [&](uint32_t i) { vertices[i].uv = {Float(), Float()}; });
     Close();
   }
 
   void ReadVertexColours(std::vector<XVertex>& vertices) {
-    List([&](uint32_t) {
+    // A file gives at most one colour for each vertex, in any order.
+    ListKeeping(limits_.vertices, 5, [&](uint32_t) {
       const uint32_t vertex = Integer();
       const uint32_t diffuse = PackArgb(Colour());
       if (vertex < vertices.size()) vertices[vertex].diffuse = diffuse;
@@ -206,7 +228,7 @@ class Parser {
     mesh.polygonMaterials.clear();
     mesh.materials.clear();
     Integer();  // the number of materials, which the children tell better
-    List([&](uint32_t) { mesh.polygonMaterials.push_back(Integer()); });
+    ListKeeping(limits_.triangles, 1, [&](uint32_t) { mesh.polygonMaterials.push_back(Integer()); });
     while (const std::optional<Child> child = NextChild()) {
       if (child->IsReference()) {
         mesh.materials.push_back({.name = child->name});
@@ -232,6 +254,7 @@ class Parser {
   }
 
   XTokens tokens_;
+  XMeshLimits limits_;
   XDocument document_;
   size_t objects_ = 0;
   size_t listEntries_ = 0;
@@ -240,6 +263,8 @@ class Parser {
 
 }  // namespace
 
-std::optional<XDocument> ParseXDocument(XTokens tokens) { return Parser(tokens).Parse(); }
+std::optional<XDocument> ParseXDocument(XTokens tokens, XMeshLimits limits) {
+  return Parser(tokens, limits).Parse();
+}
 
 }  // namespace platform

@@ -38,13 +38,17 @@ struct XTable {
   std::unordered_map<std::string_view, size_t> byName;
 };
 
+// A polygon past the limit of triangles is left out, and one that would pass it keeps the corners of the
+// triangles within it.
 struct XPolygons {
   std::vector<uint32_t> cornerCounts;
   std::vector<uint32_t> corners;  // of all polygons, one after another
+  size_t fileTriangles = 0;       // of all polygons of the file, kept or not
 };
 
 struct XMeshObject {
-  std::vector<XVertex> vertices;  // without normals
+  std::vector<XVertex> vertices;  // without normals; the first `vertexCount`, or as many as the limits keep
+  size_t vertexCount = 0;
   XPolygons polygons;
   std::vector<Vector3> normals;
   XPolygons normalPolygons;
@@ -71,7 +75,8 @@ struct XDocument {
   XTable<XMaterial> materials;
 };
 
-// The names in the result point into the body that `tokens` reads. Nothing for a damaged file.
-std::optional<XDocument> ParseXDocument(XTokens tokens);
+// The names in the result point into the body that `tokens` reads. Nothing for a damaged file. Each list
+// keeps what `limits` allow of it and reads over the rest.
+std::optional<XDocument> ParseXDocument(XTokens tokens, XMeshLimits limits);
 
 }  // namespace platform

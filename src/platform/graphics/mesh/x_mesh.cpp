@@ -11,9 +11,16 @@
 namespace platform {
 namespace {
 
-constexpr size_t kMaxInflatedBytes = 64 << 20;
 // Frames can place one mesh many times, so the file's size does not bound the result.
 constexpr size_t kMaxPlacedEntries = 1 << 23;
+
+// The most text that a body can take to give what the limits keep: numbers of up to 16 characters, 13 for
+// each vertex (position, normal, coordinates, and a colour behind its index) and 9 for each triangle (its
+// corners and those of its normals, each behind their count, and its material), and room for the rest.
+size_t MostInflatedBytes(XMeshLimits limits) {
+  constexpr size_t kNumberBytes = 16, kVertexNumbers = 13, kTriangleNumbers = 9, kRest = 1 << 20;
+  return kNumberBytes * (kVertexNumbers * limits.vertices + kTriangleNumbers * limits.triangles) + kRest;
+}
 
 struct FileHeader {
   char magic[4], version[4], form[4], floatBits[4];
@@ -72,10 +79,40 @@ void WindTowardsNormals(std::span<uint32_t> indexes, const std::vector<XVertex>&
   for (size_t i = 0; i < indexes.size(); i += 3) std::swap(indexes[i + 1], indexes[i + 2]);
 }
 
-// Gathers the placed meshes of a document into one.
+bool UsesOnlyKeptVertices(std::span<const uint32_t> polygon, const XMeshObject& object) {
+  return std::ranges::all_of(polygon, [&](uint32_t corner) { return corner < object.vertices.size(); });
+}
+
+// A mesh whose vertex list the limits cut short, without the polygons that use a vertex past the cut.
+XMeshObject WithoutCutPolygons(const XMeshObject& object) {
+  XMeshObject kept = {.vertices = object.vertices, .normals = object.normals, .materials = object.materials};
+  kept.vertexCount = kept.vertices.size();
+  const bool withNormals = object.normalPolygons.cornerCounts == object.polygons.cornerCounts;
+  std::span<const uint32_t> corners = object.polygons.corners, normalCorners = object.normalPolygons.corners;
+  uint32_t material = 0;
+  for (size_t polygon = 0; polygon < object.polygons.cornerCounts.size(); ++polygon) {
+    if (polygon < object.polygonMaterials.size()) material = object.polygonMaterials[polygon];
+    const uint32_t count = object.polygons.cornerCounts[polygon];
+    if (UsesOnlyKeptVertices(corners.first(count), object)) {
+      kept.polygons.cornerCounts.push_back(count);
+      kept.polygons.corners.insert(kept.polygons.corners.end(), corners.begin(), corners.begin() + count);
+      kept.polygonMaterials.push_back(material);
+      if (withNormals) {
+        kept.normalPolygons.cornerCounts.push_back(count);
+        kept.normalPolygons.corners.insert(kept.normalPolygons.corners.end(), normalCorners.begin(),
+                                           normalCorners.begin() + count);
+      }
+    }
+    corners = corners.subspan(count);
+    if (withNormals) normalCorners = normalCorners.subspan(count);
+  }
+  return kept;
+}
+
+// Gathers the placed meshes of a document into one, until it holds what the limits allow.
 class Collapser {
  public:
-  explicit Collapser(const XDocument& document) : document_(document) {}
+  Collapser(const XDocument& document, XMeshLimits limits) : document_(document), limits_(limits) {}
 
   std::optional<XMesh> Collapse() {
     std::vector<Matrix> worlds;
@@ -83,10 +120,22 @@ class Collapser {
       worlds.push_back(worlds.empty() ? frame.transform : frame.transform * worlds[frame.parent]);
     }
     const std::vector<bool> framed = MeshesInFrames();
+    std::vector<const XMeshObject*> placed;
+    std::vector<const Matrix*> placedWorlds;
+    size_t placedEntries = 0;
     for (const XPlacement& placement : document_.placements) {
       const std::optional<size_t> mesh = document_.meshes.Find(placement.mesh);
       if (!mesh || (placement.frame == XDocument::kRootFrame && framed[*mesh])) continue;
-      if (!Append(document_.meshes.objects[*mesh], worlds[placement.frame])) return std::nullopt;
+      const XMeshObject& object = document_.meshes.objects[*mesh];
+      placedEntries += object.vertices.size() + object.polygons.cornerCounts.size() +
+                       object.polygons.corners.size() + object.materials.size();
+      if (placedEntries > kMaxPlacedEntries) return std::nullopt;
+      result_.fileTriangles += object.polygons.fileTriangles;
+      placed.push_back(&object);
+      placedWorlds.push_back(&worlds[placement.frame]);
+    }
+    for (size_t i = 0; i < placed.size() && !IsFull(); ++i) {
+      if (!Append(*placed[i], *placedWorlds[i])) return std::nullopt;
     }
     if (result_.indexes.empty()) return std::nullopt;
     if (!anyMaterialListed_) result_.materials.clear();
@@ -121,12 +170,15 @@ class Collapser {
     return numbers;
   }
 
+  bool IsFull() const {
+    return result_.vertices.size() >= limits_.vertices || result_.faceMaterials.size() >= limits_.triangles;
+  }
+
   bool Append(const XMeshObject& object, const Matrix& world) {
     const XPolygons& polygons = object.polygons;
-    placedEntries_ += object.vertices.size() + polygons.cornerCounts.size() + polygons.corners.size() +
-                      object.materials.size();
-    const auto isVertex = [&](uint32_t corner) { return corner < object.vertices.size(); };
-    if (placedEntries_ > kMaxPlacedEntries || !std::ranges::all_of(polygons.corners, isVertex)) return false;
+    const auto isVertex = [&](uint32_t corner) { return corner < object.vertexCount; };
+    if (!std::ranges::all_of(polygons.corners, isVertex)) return false;
+    if (object.vertices.size() < object.vertexCount) return Append(WithoutCutPolygons(object), world);
 
     std::vector<XVertex> vertices = object.vertices;
     const std::vector<uint32_t> corners = AttachNormals(object, vertices);
@@ -153,27 +205,28 @@ class Collapser {
   }
 
   const XDocument& document_;
+  XMeshLimits limits_;
   XMesh result_;
   std::map<std::optional<size_t>, uint32_t> materialNumbers_;
   bool anyMaterialListed_ = false;
-  size_t placedEntries_ = 0;
 };
 
-std::optional<XMesh> LoadBody(std::string_view body, XEncoding encoding) {
-  const std::optional<XDocument> document = ParseXDocument({body, encoding});
-  return document ? Collapser(*document).Collapse() : std::nullopt;
+std::optional<XMesh> LoadBody(std::string_view body, XEncoding encoding, XMeshLimits limits) {
+  const std::optional<XDocument> document = ParseXDocument({body, encoding}, limits);
+  return document ? Collapser(*document, limits).Collapse() : std::nullopt;
 }
 
 // The blocks follow the length of the whole, which is not needed to inflate them.
-std::optional<XMesh> LoadCompressedBody(std::string_view body, XEncoding encoding) {
+std::optional<XMesh> LoadCompressedBody(std::string_view body, XEncoding encoding, XMeshLimits limits) {
   if (body.size() < sizeof(uint32_t)) return std::nullopt;
-  const std::optional<std::string> inflated = InflateMszip(body.substr(sizeof(uint32_t)), kMaxInflatedBytes);
-  return inflated ? LoadBody(*inflated, encoding) : std::nullopt;
+  const std::optional<std::string> inflated =
+      InflateMszip(body.substr(sizeof(uint32_t)), MostInflatedBytes(limits));
+  return inflated ? LoadBody(*inflated, encoding, limits) : std::nullopt;
 }
 
 }  // namespace
 
-std::optional<XMesh> LoadXMesh(std::span<const uint8_t> file) {
+std::optional<XMesh> LoadXMesh(std::span<const uint8_t> file, XMeshLimits limits) {
   FileHeader header;
   if (file.size() < sizeof header) return std::nullopt;
   std::memcpy(&header, file.data(), sizeof header);
@@ -183,10 +236,10 @@ std::optional<XMesh> LoadXMesh(std::span<const uint8_t> file) {
                               file.size() - sizeof header);
   const XEncoding binary = Field(header.floatBits) == "0064" ? XEncoding::Binary64 : XEncoding::Binary32;
   const std::string_view form = Field(header.form);
-  if (form == "txt ") return LoadBody(body, XEncoding::Text);
-  if (form == "bin ") return LoadBody(body, binary);
-  if (form == "tzip") return LoadCompressedBody(body, XEncoding::Text);
-  if (form == "bzip") return LoadCompressedBody(body, binary);
+  if (form == "txt ") return LoadBody(body, XEncoding::Text, limits);
+  if (form == "bin ") return LoadBody(body, binary, limits);
+  if (form == "tzip") return LoadCompressedBody(body, XEncoding::Text, limits);
+  if (form == "bzip") return LoadCompressedBody(body, binary, limits);
   return std::nullopt;
 }
 

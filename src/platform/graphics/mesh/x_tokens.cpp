@@ -1,6 +1,7 @@
 #include "platform/graphics/mesh/x_tokens.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -27,6 +28,16 @@ constexpr size_t kGuidBytes = 16;
 
 constexpr bool IsSeparator(char c) { return static_cast<uint8_t>(c) <= ' ' || c == ',' || c == ';'; }
 constexpr bool EndsWord(char c) { return IsSeparator(c) || c == '{' || c == '}' || c == '"' || c == '<'; }
+constexpr auto kSeparators = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = IsSeparator(static_cast<char>(c));
+  return table;
+}();
+constexpr auto kEndsWord = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = EndsWord(static_cast<char>(c));
+  return table;
+}();
 constexpr bool StartsNumber(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.'; }
 
 // What is no number is 0, and so is "-1.#IND00", which is how exporters print a NaN.
@@ -56,6 +67,48 @@ XToken XTokens::NextOfText() {
     }
   }
   return {};
+}
+
+// The lists passed over can hold millions of numbers, and the coverage of its comparisons would only slow
+// a fuzzer down.
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
+bool XTokens::SkipNumbers(size_t count) {
+  for (; count > 0; --count) {
+    if (encoding_ != XEncoding::Text) {
+      if (leftInList_ == 0) {
+        if (NextOfBinary().kind != Kind::Number) return false;
+        continue;
+      }
+      const size_t skipped = std::min<size_t>(count, leftInList_);
+      const size_t entryBytes = !listOfFloats_                     ? sizeof(uint32_t)
+                                : encoding_ == XEncoding::Binary64 ? sizeof(double)
+                                                                   : sizeof(float);
+      if (Take(skipped * entryBytes).size() != skipped * entryBytes) return false;
+      leftInList_ -= skipped;
+      count -= skipped - 1;  // and the loop takes the last
+      continue;
+    }
+    // As `Word` takes it, over the plain pointers: the lists that are passed over can be long.
+    const bool* const separators = kSeparators.data();
+    const bool* const endsWord = kEndsWord.data();
+    const char* at = rest_.data();
+    const char* const end = at + rest_.size();
+    while (at < end && separators[static_cast<uint8_t>(*at)]) ++at;
+    rest_ = {at, end};
+    if (at == end || !StartsNumber(*at)) {
+      if (NextOfText().kind != Kind::Number) return false;
+      continue;
+    }
+    for (++at; at < end && !endsWord[static_cast<uint8_t>(*at)];) {
+      if (*at == '/' && end - at > 1 && at[1] == '/') break;
+      at += static_cast<uint8_t>(*at) < 0x80 ? 1
+                                             : std::min<size_t>(ShiftJisCharacterBytes({at, end}), end - at);
+    }
+    rest_ = {at, end};
+  }
+  return true;
 }
 
 void XTokens::SkipPast(char last) { rest_.remove_prefix(std::min(rest_.find(last), rest_.size() - 1) + 1); }

@@ -25,6 +25,9 @@ class XTokens {
 
   // `End` for ever once the body is used up or damaged.
   XToken Next() { return encoding_ == XEncoding::Text ? NextOfText() : NextOfBinary(); }
+  // Passes over as many numbers as `Next` would, without reading their values. False where something else
+  // comes first.
+  bool SkipNumbers(size_t count);
 
  private:
   XToken NextOfText();
