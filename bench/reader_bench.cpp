@@ -86,11 +86,11 @@ std::vector<Reader> Readers() {
   readers.push_back({"asx", "list.asx",
                      [](const std::string&, Bytes file) { kept<std::vector<AsxEntry>> = ReadAsx(file); }});
   readers.push_back({"kqi", "picture.kqi",
-                     [](const std::string&, Bytes file) { kept<platform::Bitmap> = ReadKqi(file); }, true});
+                     [](const std::string&, Bytes file) { kept<ReservedBitmap> = ReadKqi(file); }, true});
   readers.push_back({"psd", "picture.psd",
                      [](const std::string&, Bytes file) {
                        const std::optional<PsdImage> image = LoadPsdImage(file);
-                       if (image) kept<platform::Bitmap> = ToBitmap(*image);
+                       if (image) kept<ReservedBitmap> = ToBitmap(*image);
                      },
                      true});
   readers.push_back({"picture", "picture.img",
@@ -114,7 +114,7 @@ Held MeasureLoad(const Reader& reader, const std::filesystem::path& folder, cons
   kept<WaveData>.reset();
   kept<MidiSequence>.reset();
   kept<std::vector<AsxEntry>>.reset();
-  kept<platform::Bitmap>.reset();
+  kept<ReservedBitmap>.reset();
   kept<LoadedTexture>.reset();
   malloc_trim(0);
   return {use.peak, use.kept};
