@@ -5,7 +5,9 @@
 #include <QElapsedTimer>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
@@ -34,6 +36,16 @@ QIcon PlayerIcon() {
   return picture;
 }
 
+// Alt pressed and released alone gives the keys to the menu bar, whatever the style's own habit.
+class AltKeyNavigation : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
 // The desktop answers requests in its own time.
 void AwaitDesktop(const std::function<bool()>& done) {
   QElapsedTimer timer;
@@ -50,10 +62,16 @@ class Window::Frame : public QWidget {
  public:
   explicit Frame(const std::vector<MenuPopup>& popups) {
     surface->setSurfaceType(QSurface::OpenGLSurface);
+    // The keys go to the frame, where the menu bar hears them too.
+    surface->setFlag(Qt::WindowDoesNotAcceptFocus);
     surface->setFormat(gl::SurfaceFormat());
     surface->installEventFilter(this);
     container_ = createWindowContainer(surface, this);
     menuBar->setNativeMenuBar(false);
+    auto* style = new AltKeyNavigation;
+    style->setParent(qApp);
+    menuBar->setStyle(style);
+    menuBar->installEventFilter(this);
     for (const MenuPopup& popup : popups) AddPopup(popup);
     setPalette(WithBackground(Qt::black));
     menuBar->setPalette(WithBackground(QApplication::palette().color(QPalette::Window)));
@@ -122,8 +140,16 @@ class Window::Frame : public QWidget {
   void resizeEvent(QResizeEvent*) override { Arrange(); }
 
   void changeEvent(QEvent* event) override {
-    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
-      PostMessage({MessageId::Size, kSizeMinimized});
+    if (event->type() == QEvent::WindowStateChange) {
+      // A restore is news even when the client area kept its size: a request made meanwhile was dropped.
+      const bool wasMinimized =
+          static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+      if (isMinimized()) {
+        PostMessage({MessageId::Size, kSizeMinimized});
+      } else if (wasMinimized) {
+        reportedSize_ = ClientSize();
+        PostMessage({MessageId::Size, kSizeRestored});
+      }
     } else if (event->type() == QEvent::ActivationChange) {
       if (!isActiveWindow()) keyboard_.ReleaseAll();
       PostMessage({MessageId::Activate});
@@ -131,9 +157,14 @@ class Window::Frame : public QWidget {
   }
 
   bool eventFilter(QObject* target, QEvent* event) override {
+    if (target == menuBar) {
+      OnMenuBarEvent(event->type());
+      return false;
+    }
     switch (event->type()) {
       case QEvent::KeyPress:
-        if (!QApplication::activePopupWidget()) keyboard_.Press(*static_cast<QKeyEvent*>(event));
+        if (!QApplication::activePopupWidget() && !menuBarHasKeys_)
+          keyboard_.Press(*static_cast<QKeyEvent*>(event));
         break;
       case QEvent::KeyRelease: keyboard_.Release(*static_cast<QKeyEvent*>(event)); break;
       default:
@@ -168,6 +199,25 @@ class Window::Frame : public QWidget {
     connect(menu, &QMenu::aboutToHide, this, [] { PostMessage({MessageId::ExitMenuLoop}); });
   }
 
+  // While the menu bar has the keys it is in its menu loop, as while a menu is open. When it gives them up,
+  // they go back to the window.
+  void OnMenuBarEvent(QEvent::Type type) {
+    if (type == QEvent::FocusIn && !menuBarHasKeys_) {
+      menuBarHasKeys_ = true;
+      keyboard_.ReleaseAll();
+      PostMessage({MessageId::EnterMenuLoop});
+    } else if (type == QEvent::FocusOut || (type == QEvent::KeyRelease && !menuBar->activeAction())) {
+      QTimer::singleShot(0, this, [this] { LeaveMenuBarWhenDone(); });
+    }
+  }
+
+  void LeaveMenuBarWhenDone() {
+    if (!menuBarHasKeys_ || menuBar->activeAction() || QApplication::activePopupWidget()) return;
+    menuBarHasKeys_ = false;
+    PostMessage({MessageId::ExitMenuLoop});
+    if (menuBar->hasFocus()) menuBar->clearFocus();
+  }
+
   void OnSurfaceEvent(QEvent::Type type) {
     switch (type) {
       case QEvent::Expose:
@@ -195,6 +245,7 @@ class Window::Frame : public QWidget {
 
   QWidget* container_ = nullptr;
   Keyboard keyboard_;
+  bool menuBarHasKeys_ = false;
   Size reportedSize_;
   struct {
     QSize size;
