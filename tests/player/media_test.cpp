@@ -47,6 +47,10 @@ TEST_F(Media, AVideoCoversTheSceneAndLoopsAndFollowsTheWindowBehindADialog) {
 
   // The clip is shorter than a flash of red, one of blue and one of red again.
   Open(FileMenuItem::MidiInMediaWindow, "flash.AVI");
+  Choose(FileMenuItem::OpenMovie);
+  AwaitDialog();
+  ExpectFlashingAt({0, 0});
+  AnswerDialog("Escape");
   Choose(FileMenuItem::Quit);
   AwaitDialog();
   ExpectFlashingAt({0, 0});

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -36,13 +37,24 @@ QIcon PlayerIcon() {
   return picture;
 }
 
-// Alt pressed and released alone gives the keys to the menu bar, whatever the style's own habit.
+// Alt pressed and released alone gives the keys to the menu bar, whatever the style's own habit, and the
+// title that has them is shown as chosen.
 class AltKeyNavigation : public QProxyStyle {
  public:
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* data) const override {
     if (hint == SH_MenuBar_AltKeyNavigation) return 1;
     return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_MenuBarItem && (option->state & State_Selected) && widget && widget->hasFocus()) {
+      QStyleOptionMenuItem chosen = *static_cast<const QStyleOptionMenuItem*>(option);
+      chosen.state |= State_Sunken;
+      return QProxyStyle::drawControl(element, &chosen, painter, widget);
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
   }
 };
 
@@ -158,7 +170,7 @@ class Window::Frame : public QWidget {
 
   bool eventFilter(QObject* target, QEvent* event) override {
     if (target == menuBar) {
-      OnMenuBarEvent(event->type());
+      OnMenuBarEvent(*event);
       return false;
     }
     switch (event->type()) {
@@ -201,12 +213,17 @@ class Window::Frame : public QWidget {
 
   // While the menu bar has the keys it is in its menu loop, as while a menu is open. When it gives them up,
   // they go back to the window.
-  void OnMenuBarEvent(QEvent::Type type) {
-    if (type == QEvent::FocusIn && !menuBarHasKeys_) {
-      menuBarHasKeys_ = true;
-      keyboard_.ReleaseAll();
-      PostMessage({MessageId::EnterMenuLoop});
-    } else if (type == QEvent::FocusOut || (type == QEvent::KeyRelease && !menuBar->activeAction())) {
+  void OnMenuBarEvent(const QEvent& event) {
+    if (event.type() == QEvent::FocusIn) {
+      if (static_cast<const QFocusEvent&>(event).reason() != Qt::MenuBarFocusReason) {
+        // The window gives the focus back to where it was, which the menu bar may have left meanwhile.
+        QTimer::singleShot(0, this, [this] { GiveBackTheKeys(); });
+      } else if (!std::exchange(menuBarHasKeys_, true)) {
+        keyboard_.ReleaseAll();
+        PostMessage({MessageId::EnterMenuLoop});
+      }
+    } else if (event.type() == QEvent::FocusOut ||
+               (event.type() == QEvent::KeyRelease && !menuBar->activeAction())) {
       QTimer::singleShot(0, this, [this] { LeaveMenuBarWhenDone(); });
     }
   }
@@ -215,7 +232,11 @@ class Window::Frame : public QWidget {
     if (!menuBarHasKeys_ || menuBar->activeAction() || QApplication::activePopupWidget()) return;
     menuBarHasKeys_ = false;
     PostMessage({MessageId::ExitMenuLoop});
-    if (menuBar->hasFocus()) menuBar->clearFocus();
+    GiveBackTheKeys();
+  }
+
+  void GiveBackTheKeys() {
+    if (!menuBarHasKeys_ && focusWidget() == menuBar) menuBar->clearFocus();
   }
 
   void OnSurfaceEvent(QEvent::Type type) {
