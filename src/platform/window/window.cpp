@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 #include <QThread>
@@ -58,6 +59,16 @@ class AltKeyNavigation : public QProxyStyle {
   }
 };
 
+// One for the application, which owns it.
+QStyle* MenuBarStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new AltKeyNavigation;
+    style->setParent(qApp);
+  }
+  return style;
+}
+
 // The desktop answers requests in its own time.
 void AwaitDesktop(const std::function<bool()>& done) {
   QElapsedTimer timer;
@@ -80,9 +91,7 @@ class Window::Frame : public QWidget {
     surface->installEventFilter(this);
     container_ = createWindowContainer(surface, this);
     menuBar->setNativeMenuBar(false);
-    auto* style = new AltKeyNavigation;
-    style->setParent(qApp);
-    menuBar->setStyle(style);
+    menuBar->setStyle(MenuBarStyle());
     menuBar->installEventFilter(this);
     for (const MenuPopup& popup : popups) AddPopup(popup);
     setPalette(WithBackground(Qt::black));
