@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <cstring>
-#include <ranges>
 #include <thread>
 
 #include "core/strings.h"
@@ -91,9 +91,9 @@ TEST_F(Media, AMoviesMusicGoesOnWhileTheQuitBoxIsUp) {
   std::vector<bool> sounds;
   for (double at = 0; at < static_cast<double>(recording.frames.size()) / platform::kStreamRate; at += 0.1)
     sounds.push_back(!recording.Between(at, at + 0.1).IsSilent());
-  const auto first = std::ranges::find(sounds, true);
-  const auto last = std::ranges::find(sounds | std::views::reverse, true).base();
+  const auto first = std::find(sounds.begin(), sounds.end(), true);
   ASSERT_NE(first, sounds.end());
+  const auto last = std::find(sounds.rbegin(), sounds.rend(), true).base();
   EXPECT_GT(last - first, 30);
   int silence = 0, longestSilence = 0;
   for (auto tenth = first; tenth != last; ++tenth)
