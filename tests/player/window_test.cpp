@@ -75,7 +75,11 @@ TEST_F(Window, AltAloneGivesTheKeysToTheMenuBarAndEscapeOnlyTakesThemBack) {
   Xdotool({"key", "alt", "sleep", "0.3", "key", "Down", "sleep", "0.3", "key", "Return"});
   AnswerDialog("Escape");
   EXPECT_FALSE(player->ExitCode());
-  Xdotool({"windowactivate", "--sync", window, "key", "Escape"});
+  // A click in the client area takes the keys back as well.
+  const platform::Rect client = ClientArea();
+  Xdotool({"windowactivate", "--sync", window, "key", "alt", "sleep", "0.3", "mousemove",
+           std::to_string(client.left + 300), std::to_string(client.top + 300), "click", "1", "sleep", "0.3",
+           "key", "Escape"});
   EXPECT_EQ(ExitCode(), 0);
 }
 

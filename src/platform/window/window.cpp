@@ -244,6 +244,13 @@ class Window::Frame : public QWidget {
     GiveBackTheKeys();
   }
 
+  // A click in the client area ends the menu loop, as Esc does.
+  void TakeBackTheKeys() {
+    QKeyEvent cancel(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(menuBar, &cancel);
+    LeaveMenuBarWhenDone();
+  }
+
   void GiveBackTheKeys() {
     if (!menuBarHasKeys_ && focusWidget() == menuBar) menuBar->clearFocus();
   }
@@ -256,7 +263,10 @@ class Window::Frame : public QWidget {
         PostMessage({MessageId::Paint});
         break;
       case QEvent::MouseMove: PostMessage({MessageId::SetCursor}); break;
-      case QEvent::MouseButtonPress: PostMessage({MessageId::ButtonDown}); break;
+      case QEvent::MouseButtonPress:
+        if (menuBarHasKeys_) TakeBackTheKeys();
+        PostMessage({MessageId::ButtonDown});
+        break;
       case QEvent::MouseButtonRelease: PostMessage({MessageId::ButtonUp}); break;
       case QEvent::Leave:
         if (clipCursor && isActiveWindow()) BringCursorBack();
