@@ -87,7 +87,7 @@ Result ToggleWindowedMode() {
 
 Result ChangeDevice() {
   if (!Framework.windowed && Failed(ToggleWindowedMode())) return Result::Fail;
-  // A reset leaves the window black, and messages wait while the dialog is up.
+  // A reset leaves the window black, and no frame runs while the dialog is up.
   platform::SendMessage({platform::MessageId::Paint});
   const std::optional<DeviceSettings> chosen =
       ShowDeviceSettingsDialog(KQ.window.get(), Framework.enumeration, Framework.settings);

@@ -114,6 +114,7 @@ void ResetAroundRenderTargets() {
 
 Result CreateDisplayDevice() {
   if (!Framework.graphics) return Result::Fail;
+  const DeviceInUse making;
   const DeviceChoice& choice = Framework.settings.Current();
   Framework.windowed = Framework.settings.windowed;
   ApplyWindowStyle();
@@ -139,6 +140,7 @@ Result CreateDisplayDevice() {
 
 Result ResetDisplayDevice() {
   if (!KQ.device) return Result::Ok;
+  const DeviceInUse resetting;
   // A fullscreen back buffer keeps the size of its display mode, and is stretched over the screen.
   if (Framework.ignoreSizeChange || !Framework.windowed) return ResetWithPresentParameters();
 

@@ -2,6 +2,7 @@
 
 #include "app/format_name.h"
 #include "core/strings.h"
+#include "platform/window/messages.h"
 
 namespace kq {
 namespace {
@@ -33,6 +34,12 @@ void SetPaused(bool pause) {
   if (!Framework.frameMoving) return;
   if (pause && Framework.pauseCount == 1) Framework.timer(TimerCommand::Stop);
   if (Framework.pauseCount == 0) Framework.timer(TimerCommand::Start);
+}
+
+DeviceInUse::~DeviceInUse() {
+  if (--Framework.deviceInUse == 0 && std::exchange(Framework.sizeChangeWaiting, false)) {
+    platform::PostMessage({platform::MessageId::Size, platform::kSizeRestored});
+  }
 }
 
 void RequestSingleStep() {

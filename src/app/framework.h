@@ -37,6 +37,8 @@ struct DeviceFramework {
   bool showCursorWhenFullscreen = false;
   bool clipCursorWhenFullscreen = false;
 
+  int deviceInUse = 0;             // see `DeviceInUse`
+  bool sizeChangeWaiting = false;  // a size change that came while the device was in use
   int pauseCount = 0;
   bool frameMoving = true;
   bool singleStep = false;
@@ -57,6 +59,17 @@ extern DeviceFramework Framework;
 // Calls nest: the player is active, and ticks and frames run, only while every pause has been resumed.
 void SetPaused(bool pause);
 inline bool IsAppActive() { return Framework.pauseCount == 0; }
+
+// Held while ticks and a frame run and while the device is made or reset. A dialog that comes up meanwhile
+// still hands the window its messages, which must then neither draw nor reset the device: a size change
+// moves the window at once, and reaches the device when the last of these goes.
+class DeviceInUse {
+ public:
+  DeviceInUse() { ++Framework.deviceInUse; }
+  ~DeviceInUse();
+  DeviceInUse(const DeviceInUse&) = delete;
+  DeviceInUse& operator=(const DeviceInUse&) = delete;
+};
 
 // Lets one frame be drawn while the timer stands still.
 void RequestSingleStep();

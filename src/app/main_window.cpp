@@ -86,13 +86,19 @@ void HandleWindowMessage(const platform::Message& message) {
     case MessageId::Size:
       SnapWindow();
       if (message.param == platform::kSizeMinimized) break;
+      if (Framework.deviceInUse) {
+        FitMediaWindow();
+        Framework.sizeChangeWaiting = true;
+        break;
+      }
       ResetDisplayDevice();
       WindowSize();
       break;
     case MessageId::Activate: ResetFrameClock(); break;
     case MessageId::Paint:
       if (KQ.device && !IsAppActive() && Framework.windowed && Framework.objectsInitialized &&
-          Framework.objectsRestored) {
+          Framework.objectsRestored && !Framework.deviceInUse) {
+        const DeviceInUse painting;
         PaintWindow();
       }
       break;

@@ -87,6 +87,7 @@ void MessageLoop() {
 
 void RunIdlePass() {
   if (!Framework.frameMoving && !Framework.singleStep) return StandStill();
+  const DeviceInUse frame;
   if (Framework.deviceLost) platform::Sleep(100ms);
   RunEarnedTicks();
   ReleasePendingModel3();

@@ -8,8 +8,10 @@
 #include "core/light.h"
 #include "core/scene.h"
 #include "platform/system/file_system.h"
+#include "platform/window/messages.h"
 #include "support/fake_graphics.h"
 #include "support/player_test.h"
+#include "support/writers/byte_writer.h"
 #include "support/writers/program_writer.h"
 
 namespace kq::test {
@@ -36,6 +38,32 @@ class SlowLog : public LogListBox {
   FakeClock& clock_;
   std::chrono::milliseconds cost_;
   LogListBox& usual_;
+};
+
+// A box that comes up in the middle of a frame. Meanwhile the window is resized, painted while a menu is
+// open, and asked for a command.
+class BoxInAFrame : public FakeDialogs {
+ public:
+  platform::Answer MessageBox(const platform::MessageBoxDesc& desc) override {
+    const uint64_t draws = KQ.device->DrawCallCount();
+    const platform::Size backBuffer = Framework.backBuffer.size;
+    KQ.window->MoveWindow({0, 0, 716, 300});
+    for (const MessageId id : {MessageId::EnterMenuLoop, MessageId::Paint, MessageId::ExitMenuLoop})
+      platform::PostMessage({id});
+    platform::PostMessage({MessageId::Command, kCommandDownloadPage});
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    platform::RunModalLoop([&] {
+      clientMeanwhile = KQ.window->GetClientSize();
+      return clientMeanwhile == platform::Size{700, 394} || std::chrono::steady_clock::now() > deadline;
+    });
+    drewOrResetMeanwhile = KQ.device->DrawCallCount() != draws || Framework.backBuffer.size != backBuffer;
+    commandsMeanwhile = webPages.size();
+    return FakeDialogs::MessageBox(desc);
+  }
+
+  platform::Size clientMeanwhile;
+  bool drewOrResetMeanwhile = true;
+  size_t commandsMeanwhile = 0;
 };
 
 class Shell : public PlayerTest {
@@ -173,6 +201,22 @@ TEST_F(Shell, SaysWhyItCannotStart) {
   EXPECT_FALSE(StartOn(graphics));
   EXPECT_THAT(dialogs.texts, ElementsAre(HasSubstr("見つかりませんでした。"), "初期化に失敗しました。"));
   EXPECT_FALSE(KQ.window);
+}
+
+TEST_F(Shell, ABoxInTheMiddleOfAFrameLetsTheWindowSnapButNothingDrawsOrResetsUntilTheFrameIsDone) {
+  SaveFile("future.kqp", ByteWriter().Text("KQP").Int32(3000000).bytes);
+  SaveFile("Program.KQS", WriteKqs({.routines = {{"main", {{Opcode::ModelLoad, {0, 1}, "future.kqp"}}}}}));
+  ASSERT_TRUE(Start());
+  BoxInAFrame box;
+  RunFrames(1);
+  ASSERT_EQ(box.texts.size(), 1);
+  EXPECT_EQ(box.clientMeanwhile, (platform::Size{700, 394}));
+  EXPECT_FALSE(box.drewOrResetMeanwhile);
+  EXPECT_EQ(box.commandsMeanwhile, 0);
+  RunFrames(1);
+  EXPECT_EQ(box.webPages.size(), 1);
+  EXPECT_EQ(Framework.backBuffer.size, (platform::Size{700, 394}));
+  EXPECT_TRUE(IsAppActive());
 }
 
 TEST_F(Shell, KeepsTheKeyTablePausesForTheMenuAndOpensTheDownloadPage) {

@@ -1,4 +1,13 @@
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+#include "core/strings.h"
+#include "media/wave_file.h"
+#include "platform/audio/samples.h"
+#include "platform/system/file_system.h"
 #include "support/clip_writer.h"
+#include "support/listener.h"
 #include "support/player_process.h"
 #include "support/writers/animation_writer.h"
 #include "support/writers/sound_writer.h"
@@ -25,7 +34,7 @@ class Media : public PlayerProcessTest {
   }
 };
 
-TEST_F(Media, AVideoCoversTheSceneFollowsTheWindowAndGoesOnBehindADialog) {
+TEST_F(Media, AVideoCoversTheSceneAndLoopsAndFollowsTheWindowBehindADialog) {
   // The scene is still drawn behind a file that is named in small letters.
   std::filesystem::copy_file("flash.AVI", "small.avi");
   SaveFile(DataFolder() / "tone.wav", WriteTone(440, 1));
@@ -37,21 +46,59 @@ TEST_F(Media, AVideoCoversTheSceneFollowsTheWindowAndGoesOnBehindADialog) {
   Open(FileMenuItem::MidiInMediaWindow, "tone.wav");
   EXPECT_TRUE(Shows({640, 360}, kGrey));
 
-  std::vector<Shot> flashes;
-  flashes.reserve(100);
-  for (int i = 0; i < 100; ++i) flashes.push_back({0.2, i % 2 ? kBlue : kRed, 440});
-  SaveClip("long.WMV", ClipKind::Wmv, flashes);
-  Open(FileMenuItem::MidiInMediaWindow, "long.WMV");
-  Choose(FileMenuItem::Quit);
+  // The clip is shorter than a flash of red, one of blue and one of red again.
+  Open(FileMenuItem::MidiInMediaWindow, "flash.AVI");
+  Choose(FileMenuItem::OpenMovie);
   AwaitDialog();
   ExpectFlashingAt({0, 0});
   AnswerDialog("Escape");
-
+  Choose(FileMenuItem::Quit);
+  AwaitDialog();
+  ExpectFlashingAt({0, 0});
   Xdotool({"windowsize", window, "1400", "700"});
-  EXPECT_TRUE(Eventually([&] { return ClientArea().Width() == 1400 && ClientArea().Height() > 780; }));
-  ExpectFlashingAt({1399, 780});
+  EXPECT_TRUE(Eventually([&] { return ClientArea().Width() == 1400 && ClientArea().Height() == 787; }));
+  ExpectFlashingAt({1399, 786});
+  AnswerDialog("Escape");
   Xdotool({"mousemove", "800", "450", "click", "1", "key", "Escape"});
   EXPECT_EQ(ExitCode(), 0);
+}
+
+TEST_F(Media, AMoviesMusicGoesOnWhileTheQuitBoxIsUp) {
+  const std::filesystem::path heard = home.Path() / "heard.wav";
+  // OpenAL's wave driver writes what it mixes into a file, in real time.
+  SaveText("openal.conf", StringPrintf("[general]\nchannels = stereo\nsample-type = int16\nfrequency = %d\n"
+                                       "[wave]\nfile = %s\n",
+                                       platform::kStreamRate, heard.c_str()));
+  SaveFile(DataFolder() / "tone.wav", WriteTone(440, 0.4));
+  SaveFile(DataFolder() / "Movie.KQV",
+           WriteKqv({.frameCount = 6000, .hasMedia = true, .mediaFile = "tone.wav"}));
+  Launch({"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + std::filesystem::absolute("openal.conf").string()});
+  Choose(FileMenuItem::Quit);
+  AwaitDialog();
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  AnswerDialog("Escape");
+  Xdotool({"key", "Escape"});
+  ASSERT_EQ(ExitCode(), 0);
+
+  // Tenths of a second that sound, from the first that does to the last.
+  const FileBytes bytes = platform::ReadFile(heard.string()).value_or(FileBytes{});
+  const std::optional<WaveContents> wave = ParseWaveFile(bytes);
+  ASSERT_TRUE(wave);
+  Recording recording;
+  recording.frames.resize(wave->data.size() / sizeof(platform::StereoFrame));
+  std::memcpy(recording.frames.data(), wave->data.data(),
+              recording.frames.size() * sizeof(platform::StereoFrame));
+  std::vector<bool> sounds;
+  for (double at = 0; at < static_cast<double>(recording.frames.size()) / platform::kStreamRate; at += 0.1)
+    sounds.push_back(!recording.Between(at, at + 0.1).IsSilent());
+  const auto first = std::find(sounds.begin(), sounds.end(), true);
+  ASSERT_NE(first, sounds.end());
+  const auto last = std::find(sounds.rbegin(), sounds.rend(), true).base();
+  EXPECT_GT(last - first, 30);
+  int silence = 0, longestSilence = 0;
+  for (auto tenth = first; tenth != last; ++tenth)
+    longestSilence = std::max(longestSilence, silence = *tenth ? 0 : silence + 1);
+  EXPECT_LE(longestSilence, 5);
 }
 
 TEST_F(Media, AMovieStandsStillBehindItsVideo) {

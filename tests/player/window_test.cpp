@@ -55,6 +55,34 @@ TEST_F(Window, EscapeClosesOnlyWhenReleased) {
   EXPECT_EQ(ExitCode(), 0);
 }
 
+TEST_F(Window, ASizeThatCameJustBeforeAMinimiseIsSnappedOnTheRestore) {
+  Launch();
+  ASSERT_TRUE(Shows({9, 9}, kGrey));
+  Xdotool({"windowsize", window, "700", "281", "windowminimize", "--sync", window});
+  Xdotool({"sleep", "0.3", "windowactivate", "--sync", window});
+  EXPECT_TRUE(ClientBecomes({700, 394})) << testing::PrintToString(ClientArea());
+  EXPECT_TRUE(Shows({699, 393}, kGrey));
+  Xdotool({"key", "Escape"});
+  EXPECT_EQ(ExitCode(), 0);
+}
+
+TEST_F(Window, AltAloneGivesTheKeysToTheMenuBarAndEscapeOnlyTakesThemBack) {
+  Launch();
+  ASSERT_TRUE(Shows({9, 9}, kGrey));
+  Xdotool({"key", "alt", "sleep", "0.3", "key", "Escape", "sleep", "1"});
+  EXPECT_FALSE(player->ExitCode());
+  // The menu bar has the keys: down into the first menu, and its first item opens the file dialog.
+  Xdotool({"key", "alt", "sleep", "0.3", "key", "Down", "sleep", "0.3", "key", "Return"});
+  AnswerDialog("Escape");
+  EXPECT_FALSE(player->ExitCode());
+  // A click in the client area takes the keys back as well.
+  const platform::Rect client = ClientArea();
+  Xdotool({"windowactivate", "--sync", window, "key", "alt", "sleep", "0.3", "mousemove",
+           std::to_string(client.left + 300), std::to_string(client.top + 300), "click", "1", "sleep", "0.3",
+           "key", "Escape"});
+  EXPECT_EQ(ExitCode(), 0);
+}
+
 TEST_F(Window, AcceptsTheSizeOfAMaximisedWindowAndClosesByItsCloseBox) {
   Launch();
   ASSERT_TRUE(Shows({9, 9}, kGrey));

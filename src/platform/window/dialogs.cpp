@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/window/form.h"
+#include "platform/window/messages.h"
 #include "platform/window/window.h"
 #include "platform/window/window_system.h"
 
@@ -14,6 +15,16 @@ namespace platform {
 namespace {
 
 QWidget* WidgetOf(const Window* window) { return window ? window->Widget() : nullptr; }
+
+// What `exec` does, but in the loop of `RunModalLoop`, so that the window keeps having its messages.
+int RunModal(QDialog& dialog) {
+  int result = QDialog::Rejected;
+  QObject::connect(&dialog, &QDialog::finished, [&result](int code) { result = code; });
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.show();
+  RunModalLoop([&dialog] { return !dialog.isVisible(); });
+  return result;
+}
 
 QMessageBox::Icon IconOf(MessageBoxStyle style) {
   if (style == MessageBoxStyle::Error) return QMessageBox::Critical;
@@ -35,9 +46,9 @@ class DesktopDialogs : public Dialogs {
     box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(desc.text));
     box.setDefaultButton(asks ? QMessageBox::Yes : QMessageBox::Ok);
-    const int button = box.exec();
+    RunModal(box);
     if (!asks) return Answer::Ok;
-    return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    return box.standardButton(box.clickedButton()) == QMessageBox::Yes ? Answer::Yes : Answer::No;
   }
 
   std::optional<std::string> ChooseFile(const OpenFileDesc& desc) override {
@@ -49,11 +60,11 @@ class DesktopDialogs : public Dialogs {
     dialog.setNameFilter(QString::fromStdString(desc.filter));
     dialog.setDefaultSuffix(QString::fromStdString(desc.defaultExtension));
     dialog.selectFile(QString::fromStdString(desc.fileName));
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (RunModal(dialog) != QDialog::Accepted) return std::nullopt;
     return dialog.selectedFiles().value(0).toStdString();
   }
 
-  bool RunForm(Form& form) override { return form.Dialog().exec() == QDialog::Accepted; }
+  bool RunForm(Form& form) override { return RunModal(form.Dialog()) == QDialog::Accepted; }
 
   void OpenWebPage(const std::string& address) override {
     QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));

@@ -1,5 +1,6 @@
 // Message boxes, the open-file dialog, forms and the web browser. They are modal and belong to the main
-// thread. A test puts `Dialogs` of its own in the place of the desktop's.
+// thread, and the window procedure has its messages while they are up (`RunModalLoop`). A test puts
+// `Dialogs` of its own in the place of the desktop's.
 #pragma once
 
 #include <optional>

@@ -5,7 +5,9 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
+#include "platform/window/virtual_keys.h"
 #include "platform/window/window_system.h"
 
 namespace platform {
@@ -18,6 +20,13 @@ class SharedQueue {
     const std::lock_guard lock(mutex_);
     items_.push_back(std::move(item));
     if (WindowSystem::IsConnected()) QCoreApplication::eventDispatcher()->wakeUp();
+  }
+
+  // In their order, before those already waiting.
+  void PushFront(std::vector<Item> items) {
+    const std::lock_guard lock(mutex_);
+    items_.insert(items_.begin(), std::make_move_iterator(items.begin()),
+                  std::make_move_iterator(items.end()));
   }
 
   std::optional<Item> Pop() {
@@ -42,6 +51,11 @@ void PumpDesktop(QEventLoop::ProcessEventsFlags flags) {
   QCoreApplication::processEvents(flags);
   // Qt leaves these to its own main loop, which never runs.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool WaitsForTheDialog(const Message& message) {
+  return message.id == MessageId::Quit || message.id == MessageId::Close ||
+         message.id == MessageId::Command || message == Message{MessageId::KeyUp, kKeyEscape};
 }
 
 }  // namespace
@@ -76,6 +90,20 @@ void PostTask(std::function<void()> task) { tasks.Push(std::move(task)); }
 
 void RunPostedTasks() {
   while (const auto task = tasks.Pop()) (*task)();
+}
+
+void RunModalLoop(const std::function<bool()>& done) {
+  std::vector<Message> held;
+  while (!done()) {
+    if (std::optional<Message> message = messages.Pop()) {
+      WaitsForTheDialog(*message) ? held.push_back(*message) : DispatchMessage(*message);
+    } else if (WindowSystem::IsConnected()) {
+      PumpDesktop(QEventLoop::WaitForMoreEvents);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  messages.PushFront(std::move(held));
 }
 
 }  // namespace platform

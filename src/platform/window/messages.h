@@ -1,6 +1,7 @@
-// The main thread's message queue. The desktop's events arrive in it while `PeekMessage` or `GetMessage`
-// runs, and reach the window procedure only through `DispatchMessage` and `SendMessage`. A dialog therefore
-// never re-enters the code that opened it. The queue also works without a `WindowSystem`.
+// The main thread's message queue. The desktop's events arrive in it while `PeekMessage`, `GetMessage` or a
+// modal dialog runs, and reach the window procedure only through `DispatchMessage` and `SendMessage`. A
+// modal dialog dispatches what arrives meanwhile, as the desktop's own dialogs do, but holds back what would
+// close the window, run a command or quit. The queue also works without a `WindowSystem`.
 #pragma once
 
 #include <functional>
@@ -53,5 +54,9 @@ void PostMessage(const Message& message);
 // Has the main thread run `task` when it next looks for a message, and does not wait for that. Any thread.
 void PostTask(std::function<void()> task);
 void RunPostedTasks();
+
+// The loop of a modal dialog: runs the desktop and dispatches messages until `done`. A close, a command,
+// Esc released and the quit wait, in their order, ahead of whatever comes after; so do posted tasks.
+void RunModalLoop(const std::function<bool()>& done);
 
 }  // namespace platform

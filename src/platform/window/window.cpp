@@ -5,7 +5,11 @@
 #include <QElapsedTimer>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
@@ -34,6 +38,37 @@ QIcon PlayerIcon() {
   return picture;
 }
 
+// Alt pressed and released alone gives the keys to the menu bar, whatever the style's own habit, and the
+// title that has them is shown as chosen.
+class AltKeyNavigation : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_MenuBarItem && (option->state & State_Selected) && widget && widget->hasFocus()) {
+      QStyleOptionMenuItem chosen = *static_cast<const QStyleOptionMenuItem*>(option);
+      chosen.state |= State_Sunken;
+      return QProxyStyle::drawControl(element, &chosen, painter, widget);
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
+
+// One for the application, which owns it.
+QStyle* MenuBarStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new AltKeyNavigation;
+    style->setParent(qApp);
+  }
+  return style;
+}
+
 // The desktop answers requests in its own time.
 void AwaitDesktop(const std::function<bool()>& done) {
   QElapsedTimer timer;
@@ -50,10 +85,14 @@ class Window::Frame : public QWidget {
  public:
   explicit Frame(const std::vector<MenuPopup>& popups) {
     surface->setSurfaceType(QSurface::OpenGLSurface);
+    // The keys go to the frame, where the menu bar hears them too.
+    surface->setFlag(Qt::WindowDoesNotAcceptFocus);
     surface->setFormat(gl::SurfaceFormat());
     surface->installEventFilter(this);
     container_ = createWindowContainer(surface, this);
     menuBar->setNativeMenuBar(false);
+    menuBar->setStyle(MenuBarStyle());
+    menuBar->installEventFilter(this);
     for (const MenuPopup& popup : popups) AddPopup(popup);
     setPalette(WithBackground(Qt::black));
     menuBar->setPalette(WithBackground(QApplication::palette().color(QPalette::Window)));
@@ -122,8 +161,16 @@ class Window::Frame : public QWidget {
   void resizeEvent(QResizeEvent*) override { Arrange(); }
 
   void changeEvent(QEvent* event) override {
-    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
-      PostMessage({MessageId::Size, kSizeMinimized});
+    if (event->type() == QEvent::WindowStateChange) {
+      // A restore is news even when the client area kept its size: a request made meanwhile was dropped.
+      const bool wasMinimized =
+          static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+      if (isMinimized()) {
+        PostMessage({MessageId::Size, kSizeMinimized});
+      } else if (wasMinimized) {
+        reportedSize_ = ClientSize();
+        PostMessage({MessageId::Size, kSizeRestored});
+      }
     } else if (event->type() == QEvent::ActivationChange) {
       if (!isActiveWindow()) keyboard_.ReleaseAll();
       PostMessage({MessageId::Activate});
@@ -131,9 +178,14 @@ class Window::Frame : public QWidget {
   }
 
   bool eventFilter(QObject* target, QEvent* event) override {
+    if (target == menuBar) {
+      OnMenuBarEvent(*event);
+      return false;
+    }
     switch (event->type()) {
       case QEvent::KeyPress:
-        if (!QApplication::activePopupWidget()) keyboard_.Press(*static_cast<QKeyEvent*>(event));
+        if (!QApplication::activePopupWidget() && !menuBarHasKeys_)
+          keyboard_.Press(*static_cast<QKeyEvent*>(event));
         break;
       case QEvent::KeyRelease: keyboard_.Release(*static_cast<QKeyEvent*>(event)); break;
       default:
@@ -168,6 +220,41 @@ class Window::Frame : public QWidget {
     connect(menu, &QMenu::aboutToHide, this, [] { PostMessage({MessageId::ExitMenuLoop}); });
   }
 
+  // While the menu bar has the keys it is in its menu loop, as while a menu is open. When it gives them up,
+  // they go back to the window.
+  void OnMenuBarEvent(const QEvent& event) {
+    if (event.type() == QEvent::FocusIn) {
+      if (static_cast<const QFocusEvent&>(event).reason() != Qt::MenuBarFocusReason) {
+        // The window gives the focus back to where it was, which the menu bar may have left meanwhile.
+        QTimer::singleShot(0, this, [this] { GiveBackTheKeys(); });
+      } else if (!std::exchange(menuBarHasKeys_, true)) {
+        keyboard_.ReleaseAll();
+        PostMessage({MessageId::EnterMenuLoop});
+      }
+    } else if (event.type() == QEvent::FocusOut ||
+               (event.type() == QEvent::KeyRelease && !menuBar->activeAction())) {
+      QTimer::singleShot(0, this, [this] { LeaveMenuBarWhenDone(); });
+    }
+  }
+
+  void LeaveMenuBarWhenDone() {
+    if (!menuBarHasKeys_ || menuBar->activeAction() || QApplication::activePopupWidget()) return;
+    menuBarHasKeys_ = false;
+    PostMessage({MessageId::ExitMenuLoop});
+    GiveBackTheKeys();
+  }
+
+  // A click in the client area ends the menu loop, as Esc does.
+  void TakeBackTheKeys() {
+    QKeyEvent cancel(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(menuBar, &cancel);
+    LeaveMenuBarWhenDone();
+  }
+
+  void GiveBackTheKeys() {
+    if (!menuBarHasKeys_ && focusWidget() == menuBar) menuBar->clearFocus();
+  }
+
   void OnSurfaceEvent(QEvent::Type type) {
     switch (type) {
       case QEvent::Expose:
@@ -176,7 +263,10 @@ class Window::Frame : public QWidget {
         PostMessage({MessageId::Paint});
         break;
       case QEvent::MouseMove: PostMessage({MessageId::SetCursor}); break;
-      case QEvent::MouseButtonPress: PostMessage({MessageId::ButtonDown}); break;
+      case QEvent::MouseButtonPress:
+        if (menuBarHasKeys_) TakeBackTheKeys();
+        PostMessage({MessageId::ButtonDown});
+        break;
       case QEvent::MouseButtonRelease: PostMessage({MessageId::ButtonUp}); break;
       case QEvent::Leave:
         if (clipCursor && isActiveWindow()) BringCursorBack();
@@ -195,6 +285,7 @@ class Window::Frame : public QWidget {
 
   QWidget* container_ = nullptr;
   Keyboard keyboard_;
+  bool menuBarHasKeys_ = false;
   Size reportedSize_;
   struct {
     QSize size;
