@@ -15,11 +15,14 @@ namespace {
 
 using Reader = bool (*)(Bytes, Model3&);
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
-    text.replace(at, from.size(), to);
+// In one pass, so that a text of capacity-sized content takes no longer than its length.
+std::string Replaced(const std::string& text, const std::string& from, const std::string& to) {
+  std::string result;
+  size_t done = 0;
+  for (size_t at = 0; (at = text.find(from, done)) != std::string::npos; done = at + from.size()) {
+    result.append(text, done, at - done).append(to);
   }
-  return text;
+  return result.append(text, done);
 }
 
 // Nothing for a refused file, which must not have reached the model.
