@@ -100,7 +100,7 @@ enum class MipChain {
 struct TextureDesc {
   Size size;
   int levels = 1;  // 0 for the full chain down to 1 by 1
-  // Made from the top level only for A8R8G8B8.
+  // Other than `Stored` only for a managed A8R8G8B8 texture.
   MipChain mipChain = MipChain::Stored;
   // Managed: A8R8G8B8 or A4R4G4B4. Render target: A8R8G8B8, R16F or R32F, with one level.
   PixelFormat format = PixelFormat::A8R8G8B8;
@@ -117,11 +117,12 @@ class Texture : public Resource {
   Size LevelSize(int level) const;
   size_t LevelOffset(int level) const;
 
-  // The level's texels, top row first and without padding. Managed textures only.
-  // Locking a level below the top one of a chain that is made from the top level keeps the whole chain in
-  // memory from then on, reserved from the budget when the texture is counted; when the budget cannot spare
-  // that, the lock holds no texels, and the chain goes on being made from the top level. So does a level that
-  // the texture lacks.
+  // The level's texels, top row first and without padding; none for a level that the texture lacks. Managed
+  // textures only.
+  // Locking a level below the top one of a chain that is made from the top level makes the chain and keeps
+  // it in memory from then on, reserved from the budget when the texture is counted. When the budget or the
+  // allocator cannot spare that, the lock holds no texels, and the chain goes on being made from the top
+  // level.
   template <class Texel = Argb>
   Locked<Texel> Lock(int level = 0) {
     std::unique_lock lock = LockContent(!std::is_const_v<Texel>);

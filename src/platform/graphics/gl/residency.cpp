@@ -46,8 +46,9 @@ void Upload(const Texture& texture, const std::byte* top, const std::byte* lower
 }  // namespace
 
 void Residency::NoteDeviceCopy(Resource& resource, size_t bytes) {
-  if (resource.deviceCopy_.Bytes() == 0)
+  if (resource.deviceCopy_.Bytes() == 0) {
     resource.deviceCopy_ = *MemoryReservation::Try(bytes, MemoryLedger::Device);
+  }
 }
 
 bool Residency::Adopt(Resource& resource, ObjectKind kind) {
