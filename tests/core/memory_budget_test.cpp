@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "core/image_table.h"
+#include "core/library_state.h"
 #include "core/textures.h"
 #include "support/library_test.h"
 #include "support/writers/claim_writer.h"
@@ -90,6 +92,19 @@ TEST_F(MemoryBudget, TwoHundredPicturesOfTheWindowsSizeLoadUnderTheDefault) {
   for (TexturePtr& texture : textures) texture = ImageLoad("frame.kqi").texture;
   EXPECT_TRUE(std::ranges::all_of(textures, [](const TexturePtr& texture) { return texture != nullptr; }));
   EXPECT_EQ(MemoryInUse() - idle, 200 * size_t{1280 * 1024 * 4});
+}
+
+// Their textures are of 2048 by 1024 with all their levels, of which memory keeps the top one.
+TEST_F(MemoryBudget, TwoHundredPngPicturesOfTheWindowsSizeLoadIntoTheImageTableUnderTheDefault) {
+  SetMemoryBudget(platform::DefaultMemoryBudget());
+  if (platform::MemoryBudget() < size_t{2} << 30) GTEST_SKIP() << "the machine has less than 4 GiB";
+  SaveFile("frame.png", WritePng(PaintBitmap(
+                            {1280, 720}, [](int x, int y) { return platform::MakeArgb(255, x, y, x ^ y); })));
+  for (int cell = 0; cell < 200; ++cell) {
+    ASSERT_NE(LoadImage(KQ.ImageHandle[cell], "frame.png"), kNoImage) << cell;
+  }
+  EXPECT_EQ(MemoryInUse() - idle, 200 * size_t{2048 * 1024 * 4});
+  EXPECT_EQ(GetImageSize(KQ.ImageHandle[199]), (Vector2{1280, 720}));
 }
 
 }  // namespace

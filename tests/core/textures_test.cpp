@@ -79,7 +79,7 @@ TEST_F(Textures, StretchToPowersOfTwoAndReportThePicturesOwnSize) {
   }
   const Bitmap wide = SolidBitmap({1025, 1}, 0xFFFFFFFF);
   EXPECT_THAT(Load("a.kqi", WriteKqi(wide)).texture->Desc(),
-              testing::FieldsAre(wide.size, 1, testing::_, testing::_, true));
+              testing::FieldsAre(wide.size, 1, testing::_, testing::_, testing::_, true));
   EXPECT_EQ(Load("a.bmp", WriteBmp(wide)).texture->Desc().levels, 12);
 }
 

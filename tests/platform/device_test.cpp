@@ -162,6 +162,34 @@ TEST_F(DeviceConventions, TexelsMapOntoPixelsAndModulate) {
   EXPECT_TRUE(PixelIs(Picture(), {40, 40}, 0xFF000064));
 }
 
+// A quarter of the size samples level 2. The device gets the lower levels that memory does not keep, and
+// notes all of them.
+TEST_F(DeviceConventions, AMinifiedPictureShowsTheLowerLevelThatItsFilterMakes) {
+  const Bitmap picture =
+      PaintBitmap({48, 40}, [](int x, int y) { return MakeArgb(255, 5 * x, 6 * y, 97 * (x ^ y)); });
+  device().SetSamplerState(0, &Sampler::mipFilter, Filter::Point);
+  Draw(Square(0, 0, 16, kWhite));
+  std::vector<TexturePtr> kept;
+  for (const Filter filter : {Filter::Point, Filter::Linear}) {
+    const TexturePtr texture = CreateTextureFromBitmap(picture, {64, 64}, 0, filter);
+    const TexturePtr locked = CreateTextureFromBitmap(picture, {64, 64}, 0, filter);
+    const Bitmap level2 = {{16, 16}, [&] {
+                             const auto texels = locked->Lock<const Argb>(2);
+                             return std::vector<Argb>(texels.begin(), texels.end());
+                           }()};
+    const size_t held = MemoryInUse(MemoryLedger::Device);
+    Wipe();
+    device().SetTexture(0, texture);
+    Draw(Square(0, 0, 16, kWhite));
+    const Bitmap drawn = Picture();
+    EXPECT_TRUE(
+        PicturesAgree(PaintBitmap({16, 16}, [&](int x, int y) { return drawn.At(x, y); }), level2, 0));
+    EXPECT_EQ(MemoryInUse(MemoryLedger::Device) - held, TextureBytes({.size = {64, 64}, .levels = 0}));
+    EXPECT_EQ(texture->ByteSize(), 64 * 64 * sizeof(Argb));
+    kept.push_back(texture);  // so that the device's copy of none goes while another is noted
+  }
+}
+
 TEST_F(DeviceConventions, SecondStageReadsCoordinatesMadeFromTheNormal) {
   device().SetRenderState(&S::lighting, false);
   device().SetTexture(1, MakeTexture({{2, 1}, {kRed, kGreen}}));

@@ -49,6 +49,7 @@ class Locked : public std::span<T> {
 
 class Resource {
  public:
+  // What its copy in memory holds.
   size_t ByteSize() const { return bytes_.size(); }
   bool NeedsUpload() const { return changed_.load(std::memory_order_relaxed); }
 
@@ -58,10 +59,21 @@ class Resource {
 
   template <class T>
   Locked<T> LockBytes(size_t offset, size_t size) {
-    std::unique_lock lock(mutex_);
-    if (!std::is_const_v<T>) changed_ = true;
+    std::unique_lock lock = LockContent(!std::is_const_v<T>);
     return {std::move(lock), {reinterpret_cast<T*>(bytes_.data() + offset), size / sizeof(T)}};
   }
+
+  std::unique_lock<std::mutex> LockContent(bool writes) {
+    std::unique_lock lock(mutex_);
+    if (writes) changed_ = true;
+    return lock;
+  }
+  // Under the content's lock.
+  std::span<std::byte> Content() { return bytes_; }
+  std::span<const std::byte> Content() const { return bytes_; }
+  // Under the content's lock: to `byteSize` bytes, the new ones zero, with the growth reserved from the
+  // memory budget when `counted`. False, and unchanged, when the budget or the allocator cannot spare it.
+  bool GrowContent(size_t byteSize, bool counted);
 
  private:
   friend class gl::Residency;
@@ -76,9 +88,20 @@ class Resource {
 
 enum class TextureUsage { Managed, RenderTarget };
 
+// Where a managed texture's levels below the top one come from. Those that are made from the top level are
+// not kept in memory until a caller locks one of them: the device gets them made afresh from the top level
+// as it is, so they follow its changes until then.
+enum class MipChain {
+  Stored,           // each level is kept as its locks leave it
+  PointFromTop,     // each level is the top one stretched to its size by nearest neighbour
+  LinearFromAbove,  // each level is the one above stretched linearly to its size
+};
+
 struct TextureDesc {
   Size size;
   int levels = 1;  // 0 for the full chain down to 1 by 1
+  // Other than `Stored` only for a managed A8R8G8B8 texture.
+  MipChain mipChain = MipChain::Stored;
   // Managed: A8R8G8B8 or A4R4G4B4. Render target: A8R8G8B8, R16F or R32F, with one level.
   PixelFormat format = PixelFormat::A8R8G8B8;
   TextureUsage usage = TextureUsage::Managed;
@@ -94,16 +117,33 @@ class Texture : public Resource {
   Size LevelSize(int level) const;
   size_t LevelOffset(int level) const;
 
-  // The level's texels, top row first and without padding. Managed textures only.
+  // The level's texels, top row first and without padding; none for a level that the texture lacks. Managed
+  // textures only.
+  // Locking a level below the top one of a chain that is made from the top level makes the chain and keeps
+  // it in memory from then on, reserved from the budget when the texture is counted. When the budget or the
+  // allocator cannot spare that, the lock holds no texels, and the chain goes on being made from the top
+  // level.
   template <class Texel = Argb>
   Locked<Texel> Lock(int level = 0) {
-    return LockBytes<Texel>(LevelOffset(level), LevelOffset(level + 1) - LevelOffset(level));
+    std::unique_lock lock = LockContent(!std::is_const_v<Texel>);
+    const std::span<std::byte> bytes = LevelBytes(level);
+    return {std::move(lock), {reinterpret_cast<Texel*>(bytes.data()), bytes.size() / sizeof(Texel)}};
   }
 
  private:
+  friend class gl::Residency;
+
   Texture(const TextureDesc& desc, MemoryReservation reservation);
 
+  // Under the content's lock.
+  std::span<std::byte> LevelBytes(int level);
+  // Under the content's lock: the levels below the top one, laid out one after another from level 1 on,
+  // either as kept or made into `made`.
+  std::span<const std::byte> LowerLevels(std::vector<std::byte>& made) const;
+  void MakeLowerLevels(std::span<std::byte> lower) const;
+
   TextureDesc desc_;
+  bool makesLowerLevels_;  // under the content's lock
 };
 
 class VertexBuffer : public Resource {
@@ -159,7 +199,7 @@ class DepthSurface : public Resource {
   const int samples;
 };
 
-// What a texture made from `desc` holds in memory.
+// What a texture made from `desc` holds in memory when it is made.
 size_t TextureBytes(TextureDesc desc);
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <zlib.h>
+
 namespace kq::test {
 
 using platform::Argb;
@@ -92,6 +94,39 @@ FileBytes WriteDds(const Bitmap& picture) {
   out.Text("DDS ").Int32(124).Int32(0x1007).Int32(picture.size.height).Int32(picture.size.width).Zeros(56);
   out.Int32(32).Int32(0x41).Int32(0).Int32(32).Int32(0xFF0000).Int32(0xFF00).Int32(0xFF).Int32(0xFF000000);
   return WithPixels(out.Int32(0x1000).Zeros(16), picture);
+}
+
+FileBytes WritePng(const Bitmap& picture) {
+  FileBytes rows;
+  for (int y = 0; y < picture.size.height; ++y) {
+    rows.push_back(0);  // no filter
+    for (int x = 0; x < picture.size.width; ++x) {
+      const Argb pixel = picture.At(x, y);
+      for (const int shift : {16, 8, 0, 24}) rows.push_back(static_cast<uint8_t>(pixel >> shift));
+    }
+  }
+  uLongf packedSize = compressBound(rows.size());
+  FileBytes packed(packedSize);
+  compress(packed.data(), &packedSize, rows.data(), rows.size());
+  packed.resize(packedSize);
+
+  ByteWriter out;
+  out.Raw(FileBytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
+  const auto chunk = [&out](const char(&type)[5], const FileBytes& data) {
+    const FileBytes typed = ByteWriter().Text(type).Raw(data).bytes;
+    out.BigEndian32(std::ssize(data)).Raw(typed).BigEndian32(crc32(0, typed.data(), typed.size()));
+  };
+  // 8 bits a channel, red, green, blue and alpha.
+  chunk("IHDR", ByteWriter()
+                    .BigEndian32(picture.size.width)
+                    .BigEndian32(picture.size.height)
+                    .Byte(8)
+                    .Byte(6)
+                    .Zeros(3)
+                    .bytes);
+  chunk("IDAT", packed);
+  chunk("IEND", {});
+  return out.bytes;
 }
 
 }  // namespace kq::test

@@ -19,5 +19,7 @@ FileBytes WritePpm(const platform::Bitmap& picture);
 // 32 bits, with alpha.
 FileBytes WriteTga(const platform::Bitmap& picture);
 FileBytes WriteDds(const platform::Bitmap& picture);
+// 32 bits, with alpha.
+FileBytes WritePng(const platform::Bitmap& picture);
 
 }  // namespace kq::test

@@ -1,5 +1,7 @@
 #include "platform/graphics/gl/residency.h"
 
+#include <vector>
+
 #include "platform/graphics/gl/api.h"
 
 namespace platform::gl {
@@ -19,15 +21,21 @@ GLint InternalFormat(PixelFormat format) {
   }
 }
 
-void Upload(const Texture& texture, const std::byte* bytes) {
+// `top` and `lower` hold the levels of a managed texture, laid out as it lays them out, from the top one and
+// from the one below it.
+void Upload(const Texture& texture, const std::byte* top, const std::byte* lower) {
   const TextureDesc& desc = texture.Desc();
   const GLenum type = desc.format == PixelFormat::A4R4G4B4 ? GL_UNSIGNED_SHORT_4_4_4_4_REV : GL_UNSIGNED_BYTE;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, desc.levels - 1);
   for (int level = 0; level < desc.levels; ++level) {
     const Size size = texture.LevelSize(level);
+    const std::byte* texels = nullptr;
+    if (desc.usage == TextureUsage::Managed) {
+      texels = level == 0 ? top : lower + (texture.LevelOffset(level) - texture.LevelOffset(1));
+    }
     glTexImage2D(GL_TEXTURE_2D, level, InternalFormat(desc.format), size.width, size.height, 0, GL_BGRA, type,
-                 desc.usage == TextureUsage::Managed ? bytes + texture.LevelOffset(level) : nullptr);
+                 texels);
   }
   if (desc.format == PixelFormat::R16F || desc.format == PixelFormat::R32F) {
     constexpr GLint kMissingChannelsReadOne[] = {GL_RED, GL_ONE, GL_ONE, GL_ONE};
@@ -37,9 +45,9 @@ void Upload(const Texture& texture, const std::byte* bytes) {
 
 }  // namespace
 
-void Residency::NoteDeviceCopy(Resource& resource) {
+void Residency::NoteDeviceCopy(Resource& resource, size_t bytes) {
   if (resource.deviceCopy_.Bytes() == 0) {
-    resource.deviceCopy_ = *MemoryReservation::Try(resource.bytes_.size(), MemoryLedger::Device);
+    resource.deviceCopy_ = *MemoryReservation::Try(bytes, MemoryLedger::Device);
   }
 }
 
@@ -54,9 +62,10 @@ unsigned Residency::Bind(Texture& texture) {
   glBindTexture(GL_TEXTURE_2D, texture.name_.Id());
   if (adopted || texture.NeedsUpload()) {
     const std::lock_guard lock(texture.mutex_);
-    Upload(texture, texture.bytes_.data());
+    std::vector<std::byte> made;  // the lower levels, when they are made for the upload only
+    Upload(texture, texture.bytes_.data(), texture.LowerLevels(made).data());
     texture.changed_ = false;
-    NoteDeviceCopy(texture);
+    NoteDeviceCopy(texture, texture.LevelOffset(texture.Desc().levels));
   }
   return texture.name_.Id();
 }
@@ -75,7 +84,7 @@ unsigned Residency::BindBuffer(Resource& buffer, unsigned target) {
     glBufferData(target, std::ssize(buffer.bytes_), buffer.bytes_.data(),
                  adopted ? GL_STATIC_DRAW : GL_STREAM_DRAW);
     buffer.changed_ = false;
-    NoteDeviceCopy(buffer);
+    NoteDeviceCopy(buffer, buffer.bytes_.size());
   }
   return buffer.name_.Id();
 }

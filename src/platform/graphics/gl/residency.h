@@ -25,7 +25,7 @@ class Residency {
   // True when the resource is new to this context.
   bool Adopt(Resource& resource, ObjectKind kind);
   unsigned BindBuffer(Resource& buffer, unsigned target);
-  static void NoteDeviceCopy(Resource& resource);
+  static void NoteDeviceCopy(Resource& resource, size_t bytes);
 
   std::shared_ptr<Graveyard> graveyard_ = std::make_shared<Graveyard>();
 };

@@ -1,0 +1,54 @@
+#include "platform/graphics/stretch.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace platform {
+namespace {
+
+// `share` of `b`, in 256ths.
+Argb Mix(Argb a, Argb b, uint32_t share) {
+  constexpr uint32_t kEveryOtherChannel = 0x00FF00FF;
+  const auto mix = [share](uint32_t first, uint32_t second) {
+    return ((first & kEveryOtherChannel) * (256 - share) + (second & kEveryOtherChannel) * share) >> 8 &
+           kEveryOtherChannel;
+  };
+  return mix(a, b) | mix(a >> 8, b >> 8) << 8;
+}
+
+struct Tap {
+  int first, second;
+  uint32_t share;
+};
+
+Tap TapAt(int index, int fromLength, int toLength) {
+  const int64_t position = std::max<int64_t>((2 * index + 1) * int64_t{128} * fromLength / toLength - 128, 0);
+  const int first = static_cast<int>(position >> 8);
+  return {first, std::min(first + 1, fromLength - 1), static_cast<uint32_t>(position & 0xFF)};
+}
+
+}  // namespace
+
+void StretchNearest(TexelsView from, Size size, std::span<Argb> to) {
+  auto out = to.begin();
+  for (int y = 0; y < size.height; ++y) {
+    const int row = y * from.size.height / size.height;
+    for (int x = 0; x < size.width; ++x) *out++ = from.At(x * from.size.width / size.width, row);
+  }
+}
+
+void StretchLinear(TexelsView from, Size size, std::span<Argb> to) {
+  auto out = to.begin();
+  for (int y = 0; y < size.height; ++y) {
+    const Tap row = TapAt(y, from.size.height, size.height);
+    for (int x = 0; x < size.width; ++x) {
+      const Tap column = TapAt(x, from.size.width, size.width);
+      const auto along = [&](int r) {
+        return Mix(from.At(column.first, r), from.At(column.second, r), column.share);
+      };
+      *out++ = Mix(along(row.first), along(row.second), row.share);
+    }
+  }
+}
+
+}  // namespace platform
