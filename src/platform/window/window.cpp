@@ -175,7 +175,10 @@ class Window::Frame : public QWidget {
         if (repaint) repaint();
         PostMessage({MessageId::Paint});
         break;
-      case QEvent::MouseMove: PostMessage({MessageId::SetCursor}); break;
+      case QEvent::MouseMove:
+        PostMessage({MessageId::SetCursor});
+        PostMessage({MessageId::MouseMove});
+        break;
       case QEvent::MouseButtonPress: PostMessage({MessageId::ButtonDown}); break;
       case QEvent::MouseButtonRelease: PostMessage({MessageId::ButtonUp}); break;
       case QEvent::Leave:
