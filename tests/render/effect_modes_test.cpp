@@ -142,10 +142,10 @@ TEST_F(EffectModes, TheRestPoseViewsShowABumpMappedModelAtRestInAnyLayout) {
   wall.groups[0].BumpSwitch = true;
   PlaceInMode(std::move(wall), RenderMode::BumpMap).animate = true;
   SecondFrame();
-  const std::tuple<bool, int, int, float> cases[] = {{false, kPlainLayout, 0, 5},  {false, kPlainLayout, 14, 0},
-                                                     {false, kPlainLayout, 17, 0}, {false, kPlainLayout, 18, 5},
-                                                     {true, kPlainLayout, 0, 0},   {true, kStageLayout, 13, 5},
-                                                     {true, kStageLayout, 15, 0}};
+  const std::tuple<bool, int, int, float> cases[] = {
+      {false, kPlainLayout, 0, 5},  {false, kPlainLayout, 14, 0}, {false, kPlainLayout, 17, 0},
+      {false, kPlainLayout, 18, 5}, {true, kPlainLayout, 0, 0},   {true, kStageLayout, 13, 5},
+      {true, kStageLayout, 15, 0}};
   for (const auto& [on, screen, subMode, x] : cases) {
     KQ.layout = {.LayoutMode = on, .ScreenLayoutMode = screen, .viewSubMode = subMode};
     const Bitmap picture = Frame();
