@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "platform/window/pointer.h"
+
 namespace kq {
 namespace {
 
@@ -29,6 +31,11 @@ platform::CursorImage MakeDeviceCursor(const platform::Icon& icon, bool withPatt
 
 void SetDeviceCursor(platform::Window& window, const platform::Icon& icon, bool withPattern) {
   window.ShowCursor(MakeDeviceCursor(icon, withPattern));
+}
+
+void MoveDeviceCursor(platform::Device& device, const platform::Window& window, bool windowed) {
+  const platform::Point at = platform::GetCursorPos();
+  device.SetCursorPosition(windowed ? at : platform::ScreenToClient(window, at));
 }
 
 }  // namespace kq

@@ -107,6 +107,9 @@ void HandleWindowMessage(const platform::Message& message) {
     case MessageId::SetCursor:
       if (IsAppActive() && !Framework.windowed) UpdateCursor();
       break;
+    case MessageId::MouseMove:
+      if (IsAppActive() && KQ.device) MoveDeviceCursor(*KQ.device, *KQ.window, Framework.windowed);
+      break;
     case MessageId::GetMinMaxInfo: KQ.window->SetMinimumSize(kMinimumWindowSize); break;
     case MessageId::KeyDown:
     case MessageId::KeyUp:

@@ -50,6 +50,10 @@ bool Layout::SkinsModels() const {
   return !LayoutMode || (ScreenLayoutMode != kPlainLayout && !ShowsRestPose());
 }
 
+bool Layout::SkinsBumpMappedModels() const {
+  return !ShowsRestPose() && !(LayoutMode && ScreenLayoutMode == kPlainLayout);
+}
+
 bool Layout::ShowsPartAnimations() const {
   return viewSubMode < kFirstRestPoseSubMode || viewSubMode > kLastSubModeWithoutParts;
 }

@@ -45,6 +45,8 @@ struct Layout {
   // Models
   bool ShowsRestPose() const;
   bool SkinsModels() const;
+  // The bump-mapped path, whose rest-pose views show the rest pose also outside layout mode.
+  bool SkinsBumpMappedModels() const;
   bool ShowsPartAnimations() const;
 
   // The viewport of the 3D passes, where it is not the whole window.

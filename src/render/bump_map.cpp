@@ -30,7 +30,7 @@ void DrawPolygons(const Model3& model, const Model3Group& group) {
     TheDevice().DrawPrimitiveUP(platform::PrimitiveType::TriangleList, vertices);
     vertices.clear();
   };
-  const bool skinned = model.animate && KQ.layout.SkinsModels();
+  const bool skinned = model.animate && KQ.layout.SkinsBumpMappedModels();
   for (const int index : group.polygons) {
     const Model3Face& face = model.faces[index];
     if (vertices.size() + 3 * FanTriangleCount(face.cornerCount) > kVerticesPerDraw) flush();

@@ -139,8 +139,9 @@ void DrawModel3Group(const DrawItem& item) {
 
 void DrawModel3(const Model3& model, int objectIndex, const PartPose* pose, int part) {
   const KQL::OBJECT* object = ObjectGet(objectIndex);
+  // The render data are the object's model's, which is the loader's until it is loaded.
   const Model3* owner = object ? GetModel3(object->modelId) : nullptr;
-  if (!owner || !owner->visible) return;
+  if (!IsModel3Drawable(owner) || !owner->visible) return;
   DrawGroups({model, *GetModel3RenderData(object->modelId), objectIndex, 0,
               static_cast<int>(model.groups.size()), pose, part});
 }

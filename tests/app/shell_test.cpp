@@ -1,3 +1,4 @@
+#include "app/device_commands.h"
 #include "app/device_cursor.h"
 #include "app/display_device.h"
 #include "app/framework.h"
@@ -9,6 +10,7 @@
 #include "core/scene.h"
 #include "platform/system/file_system.h"
 #include "platform/window/messages.h"
+#include "platform/window/pointer.h"
 #include "support/fake_graphics.h"
 #include "support/player_test.h"
 #include "support/writers/byte_writer.h"
@@ -236,6 +238,26 @@ TEST_F(Shell, KeepsTheKeyTablePausesForTheMenuAndOpensTheDownloadPage) {
 
   SendCommand(kCommandDownloadPage);
   EXPECT_EQ(dialogs.webPages.size(), 1);
+}
+
+TEST_F(Shell, AMouseMoveTellsTheDeviceWhereThePointerIs) {
+  ASSERT_TRUE(Start());
+  const platform::Point pointer = platform::GetCursorPos();
+  constexpr platform::Point kElsewhere = {-7, -7};
+  KQ.device->SetCursorPosition(kElsewhere);
+  platform::SendMessage({MessageId::EnterMenuLoop});
+  platform::SendMessage({MessageId::MouseMove});
+  EXPECT_EQ(KQ.device->CursorPosition(), kElsewhere) << "not while paused";
+  platform::SendMessage({MessageId::ExitMenuLoop});
+  platform::SendMessage({MessageId::MouseMove});
+  EXPECT_EQ(KQ.device->CursorPosition(), pointer) << "in a window, on the desktop";
+
+  SendCommand(kCommandToggleFullscreen);
+  ASSERT_FALSE(Framework.windowed);
+  platform::SendMessage({MessageId::MouseMove});
+  const platform::Rect screen = KQ.window->GetWindowRect();
+  EXPECT_EQ(KQ.device->CursorPosition(), (platform::Point{pointer.x - screen.left, pointer.y - screen.top}))
+      << "in fullscreen, in the client area";
 }
 
 TEST_F(Shell, LayoutViewsChooseWhatIsPresented) {

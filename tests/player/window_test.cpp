@@ -1,11 +1,13 @@
 #include <thread>
 
 #include "support/player_process.h"
+#include "support/writers/animation_writer.h"
+#include "support/writers/picture_writer.h"
 
 namespace kq::test {
 namespace {
 
-constexpr platform::Argb kGrey = 0xFF808080;
+constexpr platform::Argb kGrey = 0xFF808080, kRed = 0xFFFF0000;
 
 class Window : public PlayerProcessTest {
  protected:
@@ -106,6 +108,22 @@ TEST_F(SmallScreen, TheWindowFitsItsWidthAndKeepsItsShape) {
   EXPECT_TRUE(ClientBecomes({1024, 576})) << testing::PrintToString(ClientArea());
   EXPECT_TRUE(Shows({1023, 575}, kGrey));
   EXPECT_GE(desktop.Bounds(window).left, 0);
+  Xdotool({"key", "Escape"});
+  EXPECT_EQ(ExitCode(), 0);
+}
+
+class TinyScreen : public Window {
+ protected:
+  TinyScreen() : Window({800, 450}) {}
+};
+
+TEST_F(TinyScreen, ThePlayerStartsOnAScreenBelowEveryDisplayModeAndPlaysThere) {
+  SaveFile("red.bmp", WriteBmp(SolidBitmap({64, 64}, kRed)));
+  SaveFile("Movie.KQV", WriteKqv({.tracks = {{.keys = {{.position = {640, 360}}}, .file = "red.bmp"}}}));
+  Launch();
+  ASSERT_TRUE(Shows({400, 225}, kRed)) << player->Output();
+  EXPECT_LE(ClientArea().Width(), 800);
+  EXPECT_TRUE(Shows({4, 4}, kGrey));
   Xdotool({"key", "Escape"});
   EXPECT_EQ(ExitCode(), 0);
 }

@@ -1,5 +1,6 @@
 #include "program/interpreter.h"
 
+#include <cstring>
 #include <limits>
 
 #include "core/light.h"
@@ -130,6 +131,27 @@ TEST_F(InterpreterTest, ASliceHasAThousandStepsAndAReturnCostsNone) {
   EXPECT_EQ(Number(), 333);
   Slice();
   EXPECT_EQ(Number(), 667);
+}
+
+TEST_F(InterpreterTest, AFileCutShortKeepsTheRoutinesAndInstructionsThatItDeclares) {
+  const Code main = {{Call, {1, 0, 1}}, Mark(1)};
+  const FileBytes whole = WriteKqs({.routines = {{"main", main}, {"other", Code(999, Mark(10))}}});
+  const size_t otherStarts = WriteKqs({.routines = {{"main", main}}}).size();
+  const size_t otherHeader = sizeof(int32_t) + std::strlen("other") + sizeof(int32_t);
+  const struct {
+    const char* what;
+    size_t length;
+    std::vector<int> first, second;
+  } cases[] = {
+      {"the file ends where the routine would begin", otherStarts, {1}, {}},
+      {"two bytes into its header", otherStarts + 2, {1}, {}},
+      {"behind its header: 999 blank instructions fill the slice", otherStarts + otherHeader, {}, {1}},
+  };
+  for (const auto& [what, length, first, second] : cases) {
+    Start(FileBytes(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(length)));
+    EXPECT_EQ(Slice(), first) << what;
+    EXPECT_EQ(Slice(), second) << what;
+  }
 }
 
 TEST_F(InterpreterTest, ACallWithAFullStackEndsTheSlice) {

@@ -96,6 +96,18 @@ TEST_F(AnimationDrawing, APartTakesItsTexturesFromThePoseAndIsSkippedWhenItNames
   EXPECT_EQ(InkAfter(0), Rect{}) << "there is no object 15";
 }
 
+TEST_F(AnimationDrawing, APartIsNotDrawnWhileItsObjectsModelLoads) {
+  AnimatePart(WhiteQuad(RenderMode::Faces));
+  ASSERT_NE(InkAfter(0), Rect{});
+  KQL::OBJECT& object = *ObjectGet(0);
+  const int shown = object.modelId;
+  object.modelId = Model3_Create();
+  EXPECT_EQ(InkAfter(0), Rect{}) << "the loader still has it";
+  GetModel3(object.modelId)->loaded = true;
+  EXPECT_NE(InkAfter(0), Rect{});
+  object.modelId = shown;
+}
+
 TEST_F(AnimationDrawing, AnImagePartIsMovedTurnedScaledAndTinted) {
   Play({.keys = {{.position = {100, 100}},
                  {.frame = 10,

@@ -135,6 +135,26 @@ TEST_F(EffectModes, ABumpMappedGroupOfAnySizeIsDrawnWhole) {
   EXPECT_TRUE(PicturesAgree(Frame(), coarse, 3));
 }
 
+TEST_F(EffectModes, TheRestPoseViewsShowABumpMappedModelAtRestInAnyLayout) {
+  Model3 wall;
+  AddGrid(wall, {}, {2, 2}, 1, 1, {.skin = BoundTo(1)});
+  wall.bones[1].tracks[0][0].translation = {5, 0, 0};
+  wall.groups[0].BumpSwitch = true;
+  PlaceInMode(std::move(wall), RenderMode::BumpMap).animate = true;
+  SecondFrame();
+  const std::tuple<bool, int, int, float> cases[] = {
+      {false, kPlainLayout, 0, 5},  {false, kPlainLayout, 14, 0}, {false, kPlainLayout, 17, 0},
+      {false, kPlainLayout, 18, 5}, {true, kPlainLayout, 0, 0},   {true, kStageLayout, 13, 5},
+      {true, kStageLayout, 15, 0}};
+  for (const auto& [on, screen, subMode, x] : cases) {
+    KQ.layout = {.LayoutMode = on, .ScreenLayoutMode = screen, .viewSubMode = subMode};
+    const Bitmap picture = Frame();
+    const auto [there, notThere] = std::pair(PixelOf({x, 0, 0}), PixelOf({5 - x, 0, 0}));
+    EXPECT_NE(picture.At(there.x, there.y), kBackground) << on << ", " << screen << ", " << subMode;
+    EXPECT_EQ(picture.At(notThere.x, notThere.y), kBackground) << on << ", " << screen << ", " << subMode;
+  }
+}
+
 TEST_F(EffectModes, TheGroundTakesTheModelsPlaceUnderACirclingLight) {
   SetCameraEye({0, 25, -45});
   PlaceInMode(QuadModel(), RenderMode::BumpGround);

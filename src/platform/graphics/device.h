@@ -21,6 +21,7 @@
 #include "platform/graphics/frame_pacer.h"
 #include "platform/graphics/present_parameters.h"
 #include "platform/graphics/state_block.h"
+#include "platform/system/geometry.h"
 #include "platform/system/result.h"
 
 namespace platform {
@@ -63,6 +64,11 @@ class Device {
   void Clear(const ClearDesc& clear);
   // Shows the back buffer, then waits out the present interval.
   Result Present(const std::optional<PresentRegion>& region = std::nullopt);
+  // Where the device's cursor stands: in desktop coordinates in a window, in those of the client area in
+  // fullscreen. That cursor is the desktop's pointer, which the window system moves, so this only keeps its
+  // position and never moves the pointer back to where it was.
+  void SetCursorPosition(Point at) { cursorPosition_ = at; }
+  Point CursorPosition() const { return cursorPosition_; }
   // Both are what has been drawn so far. The back buffer reads as opaque.
   Bitmap ReadBackBuffer();
   Bitmap ReadRenderTarget(const TexturePtr& target);
@@ -148,6 +154,7 @@ class Device {
   PresentParameters parameters_;
   FramePacer pacer_;
   Result cooperativeLevel_ = Result::Ok;
+  Point cursorPosition_;
   bool inScene_ = false;
 
   DeviceState state_;

@@ -13,7 +13,7 @@ namespace {
 constexpr PixelFormat kDesktopFormat = PixelFormat::X8R8G8B8;
 constexpr DeviceId kOnlyDevice = {0, DeviceType::Hal};
 
-// Fullscreen leaves the display as it is and stretches the back buffer, so any smaller size will do.
+// Fullscreen leaves the display as it is and stretches the back buffer to it, so any size will do.
 constexpr Size kCommonModes[] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1600, 900}, {1920, 1080}};
 
 bool IsColorFormat(PixelFormat format) {
@@ -41,14 +41,13 @@ class OpenGlGraphics : public Graphics {
     return {screen.size, screen.refreshRate, kDesktopFormat};
   }
 
+  // The modes do not depend on the desktop's size, which may be smaller than any of them.
   std::vector<DisplayMode> EnumAdapterModes(int adapter, PixelFormat format) const override {
     if (format != kDesktopFormat) return {};
     const DisplayMode desktop = GetAdapterDisplayMode(adapter);
     std::vector<DisplayMode> modes = {desktop};
     for (const Size size : kCommonModes) {
-      if (size != desktop.size && size.width <= desktop.size.width && size.height <= desktop.size.height) {
-        modes.push_back({size, desktop.refreshRate, format});
-      }
+      if (size != desktop.size) modes.push_back({size, desktop.refreshRate, format});
     }
     return modes;
   }

@@ -20,6 +20,7 @@ enum class MessageId {
   KeyUp,    // param: the virtual-key code
   Command,  // param: the command id
   SetCursor,
+  MouseMove,  // follows the `SetCursor` of each move of the pointer over the client area
   ButtonDown,
   ButtonUp,
   EnterMenuLoop,

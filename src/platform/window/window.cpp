@@ -262,7 +262,10 @@ class Window::Frame : public QWidget {
         if (repaint) repaint();
         PostMessage({MessageId::Paint});
         break;
-      case QEvent::MouseMove: PostMessage({MessageId::SetCursor}); break;
+      case QEvent::MouseMove:
+        PostMessage({MessageId::SetCursor});
+        PostMessage({MessageId::MouseMove});
+        break;
       case QEvent::MouseButtonPress:
         if (menuBarHasKeys_) TakeBackTheKeys();
         PostMessage({MessageId::ButtonDown});

@@ -1,11 +1,24 @@
 #include "program/formats/kqs.h"
 
+#include <algorithm>
+
 #include "core/record_list.h"
 
 namespace kq {
 namespace {
 
 constexpr size_t kBytesBeforeVersion = 4;
+
+// A program keeps every record that its counts declare, up to the capacity, also where the file ends first:
+// those it does not hold stay blank. So a routine cut off by the end of the file exists and is empty, and the
+// missing instructions of a routine do nothing, as a blank instruction does.
+template <class Read>
+auto ReadDeclaredRecords(ByteReader& in, int capacity, Read&& read) {
+  const int count = in.Int32();
+  auto records = ReadRecords(in, count, capacity, read);
+  records.resize(std::clamp(count, 0, capacity));
+  return records;
+}
 
 Variable ReadVariable(ByteReader& in) {
   Variable variable = {in.String(), in.Read<VariableType>()};
@@ -25,7 +38,7 @@ Instruction ReadInstruction(ByteReader& in) {
 }
 
 Routine ReadRoutine(ByteReader& in) {
-  return {in.String(), ReadCountedRecords(in, kMaxInstructions, ReadInstruction)};
+  return {in.String(), ReadDeclaredRecords(in, kMaxInstructions, ReadInstruction)};
 }
 
 }  // namespace
@@ -35,8 +48,8 @@ Program ReadKqs(Bytes file) {
   Program program;
   in.Skip(kBytesBeforeVersion);
   in.ReadInto(program.version);
-  program.variables = ReadCountedRecords(in, kMaxVariables, ReadVariable);
-  program.routines = ReadCountedRecords(in, kMaxRoutines, ReadRoutine);
+  program.variables = ReadDeclaredRecords(in, kMaxVariables, ReadVariable);
+  program.routines = ReadDeclaredRecords(in, kMaxRoutines, ReadRoutine);
   return program;
 }
 

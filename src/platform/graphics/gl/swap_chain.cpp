@@ -11,6 +11,13 @@ Rect Scale(const Rect& rect, Size from, Size to) {
           rect.right * to.width / from.width, rect.bottom * to.height / from.height};
 }
 
+// A lost context may go on reporting itself.
+void ForgetErrors() {
+  constexpr int kMostErrorsHeld = 8;
+  for (int i = 0; i < kMostErrorsHeld && glGetError() != GL_NO_ERROR; ++i) {
+  }
+}
+
 }  // namespace
 
 SwapChain::SwapChain(Context& context, Residency& residency) : context_(context), residency_(residency) {
@@ -48,28 +55,45 @@ void SwapChain::Resolve() {
 }
 
 void SwapChain::Present(const std::optional<PresentRegion>& region) {
-  Resolve();
-  if (const Window* window = region && region->window ? region->window : window_) Show(*window, region);
+  if (const Window* window = region && region->window ? region->window : window_)
+    ShowBackBuffer(*window, region);
   // Without a swap nothing would ever make the driver work off its queue.
   glFlush();
 }
 
+// Between frames the back buffer still holds the last one; in the middle of a frame this shows what has been
+// drawn so far.
 void SwapChain::Repaint() {
-  if (window_) Show(*window_, std::nullopt);
+  if (!window_) return;
+  frontHoldsFrame_ ? static_cast<void>(Show(*window_, std::nullopt, front_))
+                   : ShowBackBuffer(*window_, std::nullopt);
 }
 
-void SwapChain::Show(const Window& window, const std::optional<PresentRegion>& region) {
+void SwapChain::ShowBackBuffer(const Window& window, const std::optional<PresentRegion>& region) {
+  frontHoldsFrame_ = !Show(window, region, back_);
+  if (!frontHoldsFrame_) return;
+  Resolve();
+  Show(window, region, front_);
+}
+
+bool SwapChain::Show(const Window& window, const std::optional<PresentRegion>& region, const Buffer& buffer) {
   const std::optional<Size> pixels = context_.DrawToWindow(window);
-  if (!pixels) return;
+  if (!pixels) return true;
   const Rect from = region ? region->source : Rect::At({}, size_);
   const Rect to =
       region ? Scale(region->destination, window.GetClientSize(), *pixels) : Rect::At({}, *pixels);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, front_.framebuffer);
+  const bool sameSize = from.Extent() == to.Extent();
+  // Straight from the back buffer, the window takes its samples at once, and it is turned the right way up
+  // on the way. A driver may refuse to do both in one, and a scaled picture must be resolved first.
+  if (&buffer == &back_ && !sameSize) return false;
+  ForgetErrors();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, buffer.framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, pixels->height - to.top, to.right,
-                    pixels->height - to.bottom, GL_COLOR_BUFFER_BIT,
-                    from.Extent() == to.Extent() ? GL_NEAREST : GL_LINEAR);
+                    pixels->height - to.bottom, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+  if (glGetError() != GL_NO_ERROR) return false;
   context_.SwapBuffers(window);
+  return true;
 }
 
 Bitmap SwapChain::Read() {

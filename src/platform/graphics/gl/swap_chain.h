@@ -1,6 +1,6 @@
-// The back buffer and its way to a window. Both it and the front buffer, which keeps the last frame for
-// repainting, are framebuffer objects whose first row is the top. Each call may change the framebuffer
-// bindings.
+// The back buffer and its way to a window. Both it and the front buffer, into which it is resolved when it
+// cannot go to the window directly or is read, are framebuffer objects whose first row is the top. Each call
+// may change the framebuffer bindings.
 #pragma once
 
 #include <optional>
@@ -34,7 +34,9 @@ class SwapChain {
 
   bool Allocate(Buffer& buffer, int samples);
   void Resolve();
-  void Show(const Window& window, const std::optional<PresentRegion>& region);
+  void ShowBackBuffer(const Window& window, const std::optional<PresentRegion>& region);
+  // False when the buffer could not be shown.
+  bool Show(const Window& window, const std::optional<PresentRegion>& region, const Buffer& buffer);
 
   Context& context_;
   Residency& residency_;
@@ -43,6 +45,7 @@ class SwapChain {
   int samples_ = 0;
   Buffer back_;
   Buffer front_;
+  bool frontHoldsFrame_ = false;
 };
 
 }  // namespace platform::gl
