@@ -8,7 +8,8 @@
 #include <malloc.h>
 
 // The C library's own allocator, behind the functions that this file puts in front of it for the whole
-// process, libraries included.
+// process, libraries included. Those are its names, reserved as they are.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
@@ -16,6 +17,7 @@ void* __libc_realloc(void* memory, size_t size);
 void* __libc_memalign(size_t alignment, size_t size);
 void __libc_free(void* memory);
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 

@@ -18,7 +18,8 @@ class RoughUse : public PlayerProcessTest {
   static void WriteSlowMovie() {
     Model3 large;
     for (int i = 0; i < PolygonCapacity; ++i) {
-      const float x = static_cast<float>(i % 256), y = static_cast<float>(i / 256);
+      const int column = i % 256, row = i / 256;
+      const auto x = static_cast<float>(column), y = static_cast<float>(row);
       AddFace(large, {{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0}});
     }
     for (int bone = 0; bone < kMaxBones; ++bone) AddBone(large, bone - 1, {1, 1, 0});
