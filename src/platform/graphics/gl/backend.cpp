@@ -126,6 +126,7 @@ void Backend::BindConstants(const DeviceState& state) {
 }
 
 void Backend::BeginDraw(size_t stride) {
+  if (framebuffer_ == swapChain_.BackBuffer()) swapChain_.NoteBackBufferDrawn();
   if (std::exchange(programIsStale_, false)) programs_.Use(*state_);
   SendVertexLayout(state_->declaration, stride);
   ++drawCalls_;
@@ -162,6 +163,7 @@ void Backend::DrawIndexedMemory(PrimitiveType type, std::span<const std::byte> v
 }
 
 void Backend::Clear(const ClearDesc& clear) {
+  if (framebuffer_ == swapChain_.BackBuffer()) swapChain_.NoteBackBufferDrawn();
   const Color color = ToColor(clear.color.value_or(0));
   glClearColor(color.r, color.g, color.b, color.a);
   glClearDepth(clear.depth.value_or(1));

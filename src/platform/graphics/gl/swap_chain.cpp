@@ -31,6 +31,7 @@ Result SwapChain::Reset(const PresentParameters& parameters) {
   window_ = parameters.window;
   size_ = parameters.backBufferSize;
   samples_ = static_cast<int>(parameters.multisampleType);
+  backHoldsFrame_ = true;
   return Allocate(front_, 0) && Allocate(back_, samples_) ? Result::Ok : Result::OutOfVideoMemory;
 }
 
@@ -57,16 +58,18 @@ void SwapChain::Resolve() {
 void SwapChain::Present(const std::optional<PresentRegion>& region) {
   if (const Window* window = region && region->window ? region->window : window_)
     ShowBackBuffer(*window, region);
+  backHoldsFrame_ = true;
   // Without a swap nothing would ever make the driver work off its queue.
   glFlush();
 }
 
-// Between frames the back buffer still holds the last one; in the middle of a frame this shows what has been
-// drawn so far.
 void SwapChain::Repaint() {
   if (!window_) return;
-  frontHoldsFrame_ ? static_cast<void>(Show(*window_, std::nullopt, front_))
-                   : ShowBackBuffer(*window_, std::nullopt);
+  if (frontHoldsFrame_) {
+    Show(*window_, std::nullopt, front_);
+  } else if (backHoldsFrame_) {
+    ShowBackBuffer(*window_, std::nullopt);
+  }
 }
 
 void SwapChain::ShowBackBuffer(const Window& window, const std::optional<PresentRegion>& region) {

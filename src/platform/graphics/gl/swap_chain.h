@@ -22,7 +22,11 @@ class SwapChain {
   int Samples() const { return samples_; }
 
   void Present(const std::optional<PresentRegion>& region);
-  // Shows the last frame in the device's window again.
+  // Called before anything is cleared or drawn into the back buffer: from then until the next present it
+  // holds no whole frame.
+  void NoteBackBufferDrawn() { backHoldsFrame_ = false; }
+  // Shows the last whole frame in the device's window again. In the middle of a frame that was presented
+  // straight from the back buffer there is none to show, and the window waits for the next present.
   void Repaint();
   Bitmap Read();
 
@@ -46,6 +50,7 @@ class SwapChain {
   Buffer back_;
   Buffer front_;
   bool frontHoldsFrame_ = false;
+  bool backHoldsFrame_ = true;
 };
 
 }  // namespace platform::gl
