@@ -118,8 +118,19 @@ TEST_F(Kqp, WhatExceedsACapacityIsPassedOver) {
   SetBoneCount(source, 200);
   source.motions[0].groupTracks[0].keys.resize(20);
   source.motions[0].loop = false;
+  // The groups' sub-meshes share one capacity.
+  for (const int group : {0, 1}) {
+    GroupSubMesh& mesh = source.groups[group].subMesh;
+    mesh.positions.resize(3);
+    mesh.normals.resize(3);
+    mesh.colours.resize(3);
+    mesh.uvs.resize(3);
+    mesh.faces.assign(PolygonCapacity + 10, {.cornerCount = 3});
+  }
 
   const Model3 model = Read(WriteKqp(source));
+  EXPECT_EQ(model.groups.at(0).subMesh.faces.size() + model.groups.at(1).subMesh.faces.size(),
+            2 * PolygonCapacity);
   EXPECT_EQ(model.faces.at(0).cornerCount, 4);
   EXPECT_THAT(model.groups, SizeIs(256));
   EXPECT_THAT(model.textures, SizeIs(256));

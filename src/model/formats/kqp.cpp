@@ -8,7 +8,8 @@
 namespace kq {
 namespace {
 
-// A sub-mesh holds triangles, two for a quad of the model, and need not share their vertices.
+// A sub-mesh holds triangles, two for a quad of the model, and need not share their vertices. The groups'
+// sub-meshes together hold no more than that, which is what these capacities are for.
 constexpr int kSubMeshFaceCapacity = 2 * PolygonCapacity;
 constexpr int kSubMeshVertexCapacity = 3 * kSubMeshFaceCapacity;
 // The first version gives only the number of a bone's keys, so no bytes of the file stand for them. All the
@@ -152,8 +153,10 @@ class KqpReader {
 
   void ReadSubMesh(GroupSubMesh& mesh) {
     const int count = in_.Int32();
-    ReadVertices(mesh, {count, count, count, count}, kSubMeshVertexCapacity);
-    ReadFaces(mesh.faces, kSubMeshFaceCapacity);
+    ReadVertices(mesh, {count, count, count, count}, subMeshVerticesLeft_);
+    ReadFaces(mesh.faces, subMeshFacesLeft_);
+    subMeshVerticesLeft_ -= static_cast<int>(mesh.positions.size());
+    subMeshFacesLeft_ -= static_cast<int>(mesh.faces.size());
   }
 
   Model3Group ReadGroup(int index) {
@@ -253,6 +256,8 @@ class KqpReader {
 
   ByteReader in_;
   int version_;
+  int subMeshVerticesLeft_ = kSubMeshVertexCapacity;
+  int subMeshFacesLeft_ = kSubMeshFaceCapacity;
   Model3& model_;
   size_t defaultKeysLeft_;
 };
