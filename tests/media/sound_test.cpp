@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "core/library_state.h"
+#include "platform/system/memory_budget.h"
 #include "support/library_test.h"
 #include "support/listener.h"
 #include "support/writers/sound_writer.h"
@@ -144,6 +145,19 @@ TEST_F(SoundTest, AbsurdFormatsPlayNothing) {
     EXPECT_TRUE(Failed(PlayWave(wave, 0, 0, false)));
   }
   EXPECT_TRUE(ear.Listen(0.1).IsSilent());
+}
+
+TEST_F(SoundTest, ASoundPlaysOnlyWhenTheBudgetCanSpareItAsItIsPlayed) {
+  // Eight-bit mono: four times its bytes once it is converted, and as much again in the audio library.
+  Load(1, WriteWave({0.3, Sine(440), nullptr, 8000, 8}));
+  const size_t played = 0.3 * 8000 * 4;
+  platform::SetMemoryBudget(platform::MemoryInUse() + played);
+  SoundPlay(1);
+  EXPECT_TRUE(ear.Listen(0.2).IsSilent());
+  platform::SetMemoryBudget(platform::MemoryInUse() + 2 * played);
+  EXPECT_TRUE(SoundPlay(1));
+  EXPECT_NEAR(ear.Listen(0.2).Level(440), 0.25, 0.02);
+  platform::SetMemoryBudget(platform::DefaultMemoryBudget());
 }
 
 TEST_F(SoundTest, ModelSoundsLoadOnAnotherThreadAndNeverPlay) {

@@ -48,9 +48,19 @@ std::unique_ptr<SoundBuffer> SoundBuffer::Create(const AudioOutput& output, cons
   // The size is known before anything is converted: a mono sound of 8 bits takes four times its bytes.
   const size_t bytes = samples.size() / (format.bitsPerSample / 8 * format.channels) * sizeof(StereoFrame);
   if (bytes == 0 || bytes > INT32_MAX) return nullptr;
-  const std::vector<StereoFrame> frames = ToStereo(format, samples, levels.pan);
+  // The converted frames, while they are handed over, and the audio library's copy of them.
+  std::optional<MemoryReservation> converting = MemoryReservation::TryWithHeadroom(bytes, bytes);
+  std::optional<MemoryReservation> held = MemoryReservation::Try(bytes);
+  if (!converting || !held) return nullptr;
+  std::vector<StereoFrame> frames;
+  try {
+    frames = ToStereo(format, samples, levels.pan);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 
   std::unique_ptr<SoundBuffer> sound(new SoundBuffer);
+  sound->memory_ = std::move(*held);
   sound->source_ = openal::CreateStereoSource();
   alGenBuffers(1, &sound->buffer_);
   if (!sound->source_ || !sound->buffer_) return nullptr;

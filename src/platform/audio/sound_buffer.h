@@ -5,6 +5,8 @@
 #include <memory>
 #include <span>
 
+#include "platform/system/memory_budget.h"
+
 namespace platform {
 
 class AudioOutput;
@@ -28,7 +30,8 @@ struct SoundLevels {
 
 class SoundBuffer {
  public:
-  // Null without a whole frame of samples, and for anything but one or two channels of 8 or 16 bits.
+  // Null without a whole frame of samples, for anything but one or two channels of 8 or 16 bits, and when
+  // the memory budget cannot spare the sound as it is played: the buffer holds its share while it lives.
   static std::unique_ptr<SoundBuffer> Create(const AudioOutput& output, const WaveFormat& format,
                                              std::span<const uint8_t> samples, SoundLevels levels);
   SoundBuffer(const SoundBuffer&) = delete;
@@ -42,6 +45,7 @@ class SoundBuffer {
 
   unsigned source_ = 0;
   unsigned buffer_ = 0;
+  MemoryReservation memory_;  // for the audio library's copy of the samples
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <new>
 
 #include "platform/graphics/stretch.h"
 #include "platform/system/file_system.h"
@@ -52,13 +53,16 @@ TexturePtr CreateTextureFromBitmap(const Bitmap& picture, Size size, int levels,
   return texture;
 }
 
-LoadedTexture CreateTextureFromFile(std::string_view name, const TextureLoadOptions& options) {
+// An allocation that fails on the way is a picture that does not load.
+LoadedTexture CreateTextureFromFile(std::string_view name, const TextureLoadOptions& options) try {
   const std::optional<std::vector<uint8_t>> file = ReadFile(name);
   std::optional<DecodedImage> image = file ? DecodeImage(*file, TextureBytesFor) : std::nullopt;
   if (!image) return {};
   if (options.colorKey) std::ranges::replace(image->bitmap.pixels, *options.colorKey, Argb{0});
   const Size size = TextureSizeFor({image->info.width, image->info.height});
   return {CreateTextureFromBitmap(image->bitmap, size, 0, options.filter), image->info};
+} catch (const std::bad_alloc&) {
+  return {};
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <new>
 
 #include <unistd.h>
 
@@ -97,7 +98,12 @@ std::optional<std::vector<uint8_t>> ReadFile(std::string_view name) {
   const std::optional<uintmax_t> size = StatFileSize(*path);
   std::ifstream file(*path, std::ios::binary);
   if (!size || *size > kLargestFile || !file) return std::nullopt;
-  return ReadUpTo(file, *size);
+  // A file that there is no memory for cannot be read.
+  try {
+    return ReadUpTo(file, *size);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
 }
 
 std::vector<uint8_t> ReadFileStart(std::string_view name, size_t count) {
