@@ -1,5 +1,6 @@
 #include "platform/graphics/mesh/x_mesh.h"
 
+#include "platform/graphics/mesh/x_document.h"
 #include "support/model_matchers.h"
 #include "support/writers/model_builder.h"
 #include "support/writers/x_writer.h"
@@ -124,6 +125,23 @@ TEST(XMesh, KeepsWhatTheLimitsAllowAndReadsOverTheRest) {
   EXPECT_THAT(mesh.faceMaterials, ElementsAre(0, 1));
   EXPECT_EQ(mesh.fileTriangles, 6);
   EXPECT_EQ(LoadText(body).value().indexes.size(), 18);
+}
+
+TEST(XMesh, ManyMeshesTogetherKeepNoMoreThanTheLimits) {
+  const std::string body = Repeated("Mesh {" + kTriangle + "MeshNormals {" + kTriangle + "} }", 5);
+  const platform::XDocument document =
+      platform::ParseXDocument({body, platform::XEncoding::Text}, {.vertices = 7, .triangles = 2}).value();
+  size_t vertices = 0, normals = 0, triangles = 0;
+  for (const platform::XMeshObject& mesh : document.meshes.objects) {
+    vertices += mesh.vertices.size();
+    normals += mesh.normals.size();
+    triangles += mesh.polygons.cornerCounts.size();
+  }
+  EXPECT_THAT(document.meshes.objects, SizeIs(5));
+  EXPECT_EQ(vertices, 7);
+  EXPECT_EQ(normals, 7);
+  EXPECT_EQ(triangles, 2);
+  EXPECT_EQ(LoadText(body).value().indexes.size(), 15) << "within the limits, every mesh is kept";
 }
 
 TEST(XMesh, RefusesACompressedBodyLongerThanTheLimitsCouldUse) {

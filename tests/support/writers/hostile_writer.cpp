@@ -27,12 +27,15 @@ std::string Repeated(std::string_view text, size_t times) {
 
 FileBytes TextBytes(std::string_view text) { return {text.begin(), text.end()}; }
 
-// One mesh of `vertices` vertices, all at the origin, and a triangle.
-FileBytes XOfManyVertices(size_t vertices, XForm form) {
-  const std::string body =
+// Many meshes, each of them within the capacity, that together are far beyond it.
+FileBytes XOfManyMeshes(int meshes, size_t vertices, XForm form) {
+  const std::string mesh =
       StringPrintf("Mesh { %zu;", vertices) + Repeated("0;0;0;,", vertices - 1) + "0;0;0;; 1; 3;0,1,2;; }";
-  return WrapXBody(TextBytes(body), form);
+  return WrapXBody(TextBytes(Repeated(mesh, meshes)), form);
 }
+
+// One mesh of `vertices` vertices, all at the origin, and a triangle.
+FileBytes XOfManyVertices(size_t vertices, XForm form) { return XOfManyMeshes(1, vertices, form); }
 
 // A triangle among vertices past the capacity, in the binary form, compressed.
 FileBytes BinaryXOfManyVertices(size_t vertices) {
@@ -238,6 +241,8 @@ std::vector<HostileFile> WriteHostileFiles(bool small) {
     files.push_back(
         {"x", "8,000,000 vertices, compressed", XOfManyVertices(8'000'000, {.compressed = true})});
     files.push_back({"x", "8,000,000 vertices", XOfManyVertices(8'000'000, {})});
+    files.push_back({"x", "28 meshes at the capacity, compressed",
+                     XOfManyMeshes(28, VertexCapacity, {.compressed = true})});
     files.push_back({"kqp", "group tracks of 4096 motions",
                      KqpOfManyTracks(kKqpWithSubMeshes, kMaxGroups, kMaxMotions, kMaxBones)});
     files.push_back({"rok", "1,000,000 faces", RokOfManyFaces(1'000'000)});

@@ -42,7 +42,8 @@ uint32_t PackArgb(Vector4 colour) {
 
 // Each `Read` function starts behind an object's opening brace and ends behind its closing one. After a
 // failure every value is 0 and every loop ends. No count sizes an array: each entry has to be in the file,
-// and an entry past the limits is read but not kept.
+// and an entry past the limits is read but not kept. The limits hold for the document as a whole, so that
+// many meshes together keep no more than one could.
 class Parser {
  public:
   Parser(XTokens tokens, XMeshLimits limits) : tokens_(tokens), limits_(limits) {}
@@ -96,20 +97,24 @@ class Parser {
     return count;
   }
 
-  XPolygons Polygons() {
+  // Keeps what fits in `room` triangles, and takes what it keeps from there.
+  XPolygons Polygons(size_t& room) {
     XPolygons polygons;
+    const size_t limit = room;
     size_t triangles = 0;
     List([&](uint32_t) {
-      const bool keep = triangles < limits_.triangles && polygons.cornerCounts.size() < limits_.triangles;
-      const size_t room = keep ? limits_.triangles - triangles + 2 : 0;
+      const bool keep = triangles < limit && polygons.cornerCounts.size() < limit;
+      const size_t corners = keep ? limit - triangles + 2 : 0;
       const size_t before = polygons.corners.size();
-      const uint32_t count = ListKeeping(room, 1, [&](uint32_t) { polygons.corners.push_back(Integer()); });
+      const uint32_t count =
+          ListKeeping(corners, 1, [&](uint32_t) { polygons.corners.push_back(Integer()); });
       polygons.fileTriangles += FanTriangleCount(static_cast<int>(std::min<uint32_t>(count, INT32_MAX)));
       if (!keep) return;
       const auto kept = static_cast<uint32_t>(polygons.corners.size() - before);
       polygons.cornerCounts.push_back(kept);
       triangles += FanTriangleCount(static_cast<int>(kept));
     });
+    room -= std::min(room, triangles);
     return polygons;
   }
 
@@ -183,9 +188,9 @@ class Parser {
 
   XMeshObject ReadMesh() {
     XMeshObject mesh;
-    mesh.vertexCount =
-        ListKeeping(limits_.vertices, 3, [&](uint32_t) { mesh.vertices.push_back({Vector()}); });
-    mesh.polygons = Polygons();
+    mesh.vertexCount = ListKeeping(vertexRoom_, 3, [&](uint32_t) { mesh.vertices.push_back({Vector()}); });
+    vertexRoom_ -= mesh.vertices.size();
+    mesh.polygons = Polygons(triangleRoom_);
     while (const std::optional<Child> child = NextChild()) {
       if (child->Is("MeshNormals")) {
         ReadNormals(mesh);
@@ -204,8 +209,9 @@ class Parser {
 
   void ReadNormals(XMeshObject& mesh) {
     mesh.normals.clear();
-    ListKeeping(limits_.vertices, 3, [&](uint32_t) { mesh.normals.push_back(Vector()); });
-    mesh.normalPolygons = Polygons();
+    ListKeeping(normalRoom_, 3, [&](uint32_t) { mesh.normals.push_back(Vector()); });
+    normalRoom_ -= mesh.normals.size();
+    mesh.normalPolygons = Polygons(normalTriangleRoom_);
     Close();
   }
 
@@ -228,7 +234,8 @@ class Parser {
     mesh.polygonMaterials.clear();
     mesh.materials.clear();
     Integer();  // the number of materials, which the children tell better
-    ListKeeping(limits_.triangles, 1, [&](uint32_t) { mesh.polygonMaterials.push_back(Integer()); });
+    ListKeeping(materialRoom_, 1, [&](uint32_t) { mesh.polygonMaterials.push_back(Integer()); });
+    materialRoom_ -= mesh.polygonMaterials.size();
     while (const std::optional<Child> child = NextChild()) {
       if (child->IsReference()) {
         mesh.materials.push_back({.name = child->name});
@@ -255,6 +262,10 @@ class Parser {
 
   XTokens tokens_;
   XMeshLimits limits_;
+  // What the document may still keep.
+  size_t vertexRoom_ = limits_.vertices, normalRoom_ = limits_.vertices;
+  size_t triangleRoom_ = limits_.triangles, normalTriangleRoom_ = limits_.triangles;
+  size_t materialRoom_ = limits_.triangles;
   XDocument document_;
   size_t objects_ = 0;
   size_t listEntries_ = 0;
