@@ -72,11 +72,15 @@ std::vector<Reader> Readers() {
   readers.push_back({"kqb", "figure.kqb", [](const std::string& name, Bytes) { LoadKQB(0, name); }});
   readers.push_back(
       {"kqv", "Movie.KQV", [](const std::string&, Bytes file) { kept<MovieContent> = ReadKqv(file); }});
-  readers.push_back({"kqs", "Program.KQS", [](const std::string& name, Bytes) {
+  // A program's header declares its variables, routines and instructions, up to the capacities, whether or
+  // not they follow.
+  readers.push_back({"kqs", "Program.KQS",
+                     [](const std::string& name, Bytes) {
                        AllocProgramState();
                        ClearProgram();
                        LoadProgramFile(name);
-                     }});
+                     },
+                     true});
   readers.push_back({"wav", "sound.wav", [](const std::string&, Bytes file) {
                        kept<WaveData>.emplace();
                        FillWaveData(*kept<WaveData>, file);
