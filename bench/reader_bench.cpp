@@ -22,6 +22,7 @@
 #include "model/model_table.h"
 #include "platform/window/dialogs.h"
 #include "program/program_state.h"
+#include "support/answering_dialogs.h"
 #include "support/writers/hostile_writer.h"
 #include "support/writers/temp_folder.h"
 
@@ -43,15 +44,6 @@ struct Reader {
 
 template <class Result>
 std::optional<Result> kept;
-
-// A file of an unknown version would otherwise wait for its message box to be answered.
-class AnsweringDialogs : public platform::Dialogs {
- public:
-  platform::Answer MessageBox(const platform::MessageBoxDesc&) override { return platform::Answer::Ok; }
-  std::optional<std::string> ChooseFile(const platform::OpenFileDesc&) override { return std::nullopt; }
-  bool RunForm(platform::Form&) override { return false; }
-  void OpenWebPage(const std::string&) override {}
-};
 
 std::vector<Reader> Readers() {
   const auto model = [](const std::string& target) {

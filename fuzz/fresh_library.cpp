@@ -14,20 +14,13 @@
 #include "platform/window/messages.h"
 #include "render/scene_renderer.h"
 #include "render/text.h"
+#include "support/answering_dialogs.h"
 #include "support/writers/temp_folder.h"
 
 namespace kq::fuzz {
 namespace {
 
 namespace fs = std::filesystem;
-
-class AnsweringDialogs : public platform::Dialogs {
- public:
-  platform::Answer MessageBox(const platform::MessageBoxDesc&) override { return platform::Answer::Ok; }
-  std::optional<std::string> ChooseFile(const platform::OpenFileDesc&) override { return std::nullopt; }
-  bool RunForm(platform::Form&) override { return false; }
-  void OpenWebPage(const std::string&) override {}
-};
 
 // For the whole run of the fuzzer.
 struct Surroundings {
@@ -39,7 +32,7 @@ struct Surroundings {
   fs::path DataFolder() const { return exeFolder.Path() / "Data"; }
 
   test::TempFolder exeFolder;
-  AnsweringDialogs dialogs;
+  test::AnsweringDialogs dialogs;
 };
 
 Surroundings& TheSurroundings() {
