@@ -2,11 +2,10 @@
 // rest fails as missing files do, and the player plays on.
 #include "platform/system/memory_budget.h"
 
-#include <fstream>
-
 #include "anim/kqb_slots.h"
 #include "anim/obj2_table.h"
 #include "core/image_table.h"
+#include "support/peak_resident.h"
 #include "support/player_test.h"
 #include "support/writers/animation_writer.h"
 #include "support/writers/claim_writer.h"
@@ -26,14 +25,6 @@ constexpr platform::Point kCentre = {640, 360};
 // What the process itself has resident beside the content, with room to spare, and for what a sanitizer keeps
 // of the memory freed.
 constexpr size_t kPlayer = 512 * kMiB;
-
-size_t PeakResident() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
-  }
-  return 0;
-}
 
 class BudgetedPlayer : public PlayerTest {
  protected:

@@ -1,11 +1,10 @@
 #include "platform/system/memory_budget.h"
 
-#include <fstream>
-
 #include "core/image_table.h"
 #include "core/library_state.h"
 #include "core/textures.h"
 #include "support/library_test.h"
+#include "support/peak_resident.h"
 #include "support/writers/claim_writer.h"
 #include "support/writers/picture_writer.h"
 
@@ -18,15 +17,6 @@ using platform::SetMemoryBudget;
 
 constexpr size_t kMiB = size_t{1} << 20;
 constexpr platform::Size kLargest = {8192, 4096};
-
-// The most that the process has had resident.
-size_t PeakResident() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
-  }
-  return 0;
-}
 
 class MemoryBudget : public LibraryTest {
  protected:

@@ -1,7 +1,6 @@
 // Content that claims much in small files, through the real player under its default memory budget.
-#include <fstream>
-
 #include "platform/system/memory_budget.h"
+#include "support/peak_resident.h"
 #include "support/player_process.h"
 #include "support/writers/animation_writer.h"
 #include "support/writers/claim_writer.h"
@@ -31,20 +30,11 @@ class Memory : public PlayerProcessTest, public testing::WithParamInterface<Clai
 
   std::vector<std::string> Pictures(int count) const { return SaveClaimingPictures(count, GetParam().claim); }
 
-  // The most that the player has had resident.
-  size_t PeakResident() const {
-    std::ifstream status("/proc/" + std::to_string(player->Id()) + "/status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
-    }
-    return 0;
-  }
-
   // What it holds of content stays within the budget, and the device's copy of that within as much again.
   void PlaysOnWithinTheBudgetAndCloses(platform::Point at, Argb color) {
     Launch();
     EXPECT_TRUE(Shows(at, color));
-    const size_t peak = PeakResident();
+    const size_t peak = PeakResident(std::to_string(player->Id()));
     RecordProperty("PeakResidentMiB", std::to_string(peak / kMiB));
     EXPECT_LT(peak, kIdlePlayer + 2 * platform::DefaultMemoryBudget());
     Xdotool({"key", "Escape"});
