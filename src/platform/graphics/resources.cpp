@@ -93,12 +93,15 @@ std::span<std::byte> Texture::LevelBytes(int level) {
   return Content().subspan(LevelOffset(level), LevelOffset(level + 1) - LevelOffset(level));
 }
 
-std::span<const std::byte> Texture::LowerLevels(std::vector<std::byte>& made) const {
+size_t Texture::MadeLevelBytes() const {
+  return makesLowerLevels_ ? LevelOffset(desc_.levels) - LevelOffset(1) : 0;
+}
+
+std::span<const std::byte> Texture::LowerLevels(std::span<std::byte> room) const {
   const size_t top = LevelOffset(1);
   if (!makesLowerLevels_) return Content().subspan(top, LevelOffset(desc_.levels) - top);
-  made.resize(LevelOffset(desc_.levels) - top);
-  MakeLowerLevels(made);
-  return made;
+  MakeLowerLevels(room.first(MadeLevelBytes()));
+  return room.first(MadeLevelBytes());
 }
 
 void Texture::MakeLowerLevels(std::span<std::byte> lower) const {

@@ -137,9 +137,11 @@ class Texture : public Resource {
 
   // Under the content's lock.
   std::span<std::byte> LevelBytes(int level);
+  // Under the content's lock: what `LowerLevels` makes of the levels below the top one; 0 when they are kept.
+  size_t MadeLevelBytes() const;
   // Under the content's lock: the levels below the top one, laid out one after another from level 1 on,
-  // either as kept or made into `made`.
-  std::span<const std::byte> LowerLevels(std::vector<std::byte>& made) const;
+  // either as kept or made into `room`, which holds at least `MadeLevelBytes`.
+  std::span<const std::byte> LowerLevels(std::span<std::byte> room) const;
   void MakeLowerLevels(std::span<std::byte> lower) const;
 
   TextureDesc desc_;

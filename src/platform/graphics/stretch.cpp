@@ -30,10 +30,26 @@ Tap TapAt(int index, int fromLength, int toLength) {
 }  // namespace
 
 void StretchNearest(TexelsView from, Size size, std::span<Argb> to) {
-  auto out = to.begin();
-  for (int y = 0; y < size.height; ++y) {
-    const int row = y * from.size.height / size.height;
-    for (int x = 0; x < size.width; ++x) *out++ = from.At(x * from.size.width / size.width, row);
+  // Column x takes texel x * from / to of its row, which grows by `step` and, whenever the remainders carry,
+  // by one more: so no texel needs a division.
+  const int step = from.size.width / size.width, remainder = from.size.width % size.width;
+  Argb* out = to.data();
+  for (int y = 0; y < size.height; ++y, out += size.width) {
+    const Argb* row = &from.texels[static_cast<size_t>(y * from.size.height / size.height) * from.size.width];
+    if (step == 1 && remainder == 0) {
+      std::copy_n(row, size.width, out);
+      continue;
+    }
+    const Argb* texel = row;
+    for (int x = 0, carried = 0; x < size.width; ++x) {
+      out[x] = *texel;
+      texel += step;
+      carried += remainder;
+      if (carried >= size.width) {
+        carried -= size.width;
+        ++texel;
+      }
+    }
   }
 }
 

@@ -1,6 +1,6 @@
 #include "platform/graphics/gl/residency.h"
 
-#include <vector>
+#include <new>
 
 #include "platform/graphics/gl/api.h"
 
@@ -21,20 +21,28 @@ GLint InternalFormat(PixelFormat format) {
   }
 }
 
+// Managed A8R8G8B8 texels are stored as the driver keeps them when it is left to choose from the texels that
+// it is given, so that it copies them as they are. A sized format would have it convert each texel.
+GLint StorageFormat(const TextureDesc& desc) {
+  if (desc.usage == TextureUsage::Managed && desc.format == PixelFormat::A8R8G8B8) return GL_RGBA;
+  return InternalFormat(desc.format);
+}
+
 // `top` and `lower` hold the levels of a managed texture, laid out as it lays them out, from the top one and
-// from the one below it.
+// from the one below it; without `lower`, the texture gets its top level alone.
 void Upload(const Texture& texture, const std::byte* top, const std::byte* lower) {
   const TextureDesc& desc = texture.Desc();
-  const GLenum type = desc.format == PixelFormat::A4R4G4B4 ? GL_UNSIGNED_SHORT_4_4_4_4_REV : GL_UNSIGNED_BYTE;
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, desc.levels - 1);
-  for (int level = 0; level < desc.levels; ++level) {
+  const bool shorts = desc.format == PixelFormat::A4R4G4B4;
+  const GLenum type = shorts ? GL_UNSIGNED_SHORT_4_4_4_4_REV : GL_UNSIGNED_INT_8_8_8_8_REV;
+  const bool managed = desc.usage == TextureUsage::Managed;
+  const int levels = managed && !lower ? 1 : desc.levels;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, shorts ? 2 : 4);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  for (int level = 0; level < levels; ++level) {
     const Size size = texture.LevelSize(level);
     const std::byte* texels = nullptr;
-    if (desc.usage == TextureUsage::Managed) {
-      texels = level == 0 ? top : lower + (texture.LevelOffset(level) - texture.LevelOffset(1));
-    }
-    glTexImage2D(GL_TEXTURE_2D, level, InternalFormat(desc.format), size.width, size.height, 0, GL_BGRA, type,
+    if (managed) texels = level == 0 ? top : lower + (texture.LevelOffset(level) - texture.LevelOffset(1));
+    glTexImage2D(GL_TEXTURE_2D, level, StorageFormat(desc), size.width, size.height, 0, GL_BGRA, type,
                  texels);
   }
   if (desc.format == PixelFormat::R16F || desc.format == PixelFormat::R32F) {
@@ -44,6 +52,20 @@ void Upload(const Texture& texture, const std::byte* top, const std::byte* lower
 }
 
 }  // namespace
+
+std::span<std::byte> Residency::Scratch::Room(size_t bytes) {
+  if (bytes > size_) {
+    bytes_ = nullptr;
+    bytes_.reset(new (std::nothrow) std::byte[bytes]);
+    size_ = bytes_ ? bytes : 0;
+  }
+  return {bytes_.get(), bytes_ ? bytes : 0};
+}
+
+void Residency::Collect() {
+  graveyard_->DeleteBuried();
+  scratch_ = {};
+}
 
 void Residency::NoteDeviceCopy(Resource& resource, size_t bytes) {
   if (resource.deviceCopy_.Bytes() == 0) {
@@ -62,10 +84,13 @@ unsigned Residency::Bind(Texture& texture) {
   glBindTexture(GL_TEXTURE_2D, texture.name_.Id());
   if (adopted || texture.NeedsUpload()) {
     const std::lock_guard lock(texture.mutex_);
-    std::vector<std::byte> made;  // the lower levels, when they are made for the upload only
-    Upload(texture, texture.bytes_.data(), texture.LowerLevels(made).data());
+    const size_t made = texture.MadeLevelBytes();
+    const std::span<std::byte> room = made == 0 ? std::span<std::byte>() : scratch_.Room(made);
+    const bool lowerLevels = made == 0 || !room.empty();
+    Upload(texture, texture.bytes_.data(), lowerLevels ? texture.LowerLevels(room).data() : nullptr);
     texture.changed_ = false;
     NoteDeviceCopy(texture, texture.LevelOffset(texture.Desc().levels));
+    if (texture.Desc().usage == TextureUsage::Managed) ++uploads_;
   }
   return texture.name_.Id();
 }

@@ -2,7 +2,9 @@
 // object bound to the target of its kind and returns its name.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <span>
 
 #include "platform/graphics/resources.h"
 
@@ -18,8 +20,10 @@ class Residency {
   unsigned Bind(DepthSurface& surface);
 
   Name Make(ObjectKind kind) const { return {kind, graveyard_}; }
-  // Deletes the objects of the resources that have died.
-  void Collect() { graveyard_->DeleteBuried(); }
+  // Deletes the objects of the resources that have died. Between frames.
+  void Collect();
+  // Of managed textures.
+  uint64_t UploadCount() const { return uploads_; }
 
  private:
   // True when the resource is new to this context.
@@ -27,7 +31,22 @@ class Residency {
   unsigned BindBuffer(Resource& buffer, unsigned target);
   static void NoteDeviceCopy(Resource& resource, size_t bytes);
 
+  // Memory for what an upload makes and hands over at once, such as the lower levels of a picture's
+  // texture: kept from one upload to the next until the frame ends, so that a frame of many large pictures
+  // does not take fresh pages from the system for each.
+  class Scratch {
+   public:
+    // Uninitialised; empty when the allocator cannot spare it.
+    std::span<std::byte> Room(size_t bytes);
+
+   private:
+    std::unique_ptr<std::byte[]> bytes_;
+    size_t size_ = 0;
+  };
+
   std::shared_ptr<Graveyard> graveyard_ = std::make_shared<Graveyard>();
+  Scratch scratch_;
+  uint64_t uploads_ = 0;
 };
 
 }  // namespace platform::gl
