@@ -8,6 +8,7 @@
 #include "core/frame_clock.h"
 #include "core/library_state.h"
 #include "core/log.h"
+#include "core/message_pump.h"
 #include "media/media_window.h"
 #include "platform/window/window.h"
 #include "render/effect_slots.h"
@@ -127,6 +128,9 @@ Result CreateDisplayDevice() {
   if (Failed(result)) return FallBackToReferenceDevice(result);
 
   Framework.windowed ? RestoreWindow() : KQ.window->Show();
+  // A close or a command that comes while a frame uploads large pictures is taken without waiting for the
+  // rest of them: the frame is given up.
+  KQ.device->SetUploadBreak(UserIsWaiting);
   Framework.deviceDescription = DescribeDevice(choice);
   if (choice.device->id.type == DeviceType::Ref) {
     KQ.GpuLevel = 0;

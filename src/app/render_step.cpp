@@ -38,10 +38,12 @@ void RenderStep() {
 
   RenderFrame();
   UpdateFrameStats();
+  const bool whole = !KQ.device->FrameGivenUp();
   if (KQ.layout.Presents() && KQ.device->Present(KQ.layout.PresentedRegion()) == Result::DeviceLost) {
     Framework.deviceLost = true;
   }
-  if (IsRecording()) RecordFrame();
+  if (IsRecording() && whole) RecordFrame();
+  if (!KQ.layout.Presents()) KQ.device->DropFrame();
 }
 
 void PaintWindow() {

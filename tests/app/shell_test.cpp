@@ -6,6 +6,7 @@
 #include "app/menu.h"
 #include "app/message_loop.h"
 #include "core/camera.h"
+#include "core/image_table.h"
 #include "core/light.h"
 #include "core/scene.h"
 #include "platform/system/file_system.h"
@@ -13,7 +14,9 @@
 #include "platform/window/pointer.h"
 #include "support/fake_graphics.h"
 #include "support/player_test.h"
+#include "support/writers/animation_writer.h"
 #include "support/writers/byte_writer.h"
+#include "support/writers/picture_writer.h"
 #include "support/writers/program_writer.h"
 
 namespace kq::test {
@@ -219,6 +222,39 @@ TEST_F(Shell, ABoxInTheMiddleOfAFrameLetsTheWindowSnapButNothingDrawsOrResetsUnt
   EXPECT_EQ(box.webPages.size(), 1);
   EXPECT_EQ(Framework.backBuffer.size, (platform::Size{700, 394}));
   EXPECT_TRUE(IsAppActive());
+}
+
+// The first upload of large pictures can hold up a frame for seconds. A close that comes meanwhile is taken
+// after the frame, which is given up rather than shown in part; with nobody waiting, the next frame shows it
+// all.
+TEST_F(Shell, AUserWhoWaitsGoesBeforeTheUploadsThatAreLeft) {
+  constexpr Argb kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+  constexpr platform::Point kLeft = {320, 360}, kRight = {960, 360};
+  SaveFile("red.bmp", WriteBmp(SolidBitmap({64, 64}, kRed)));
+  SaveFile("blue.bmp", WriteBmp(SolidBitmap({64, 64}, kBlue)));
+  const auto at = [](platform::Point point) {
+    return std::vector<MovieKey>{{.position = {static_cast<float>(point.x), static_cast<float>(point.y)}}};
+  };
+  SaveFile("Movie.KQV", WriteKqv({.tracks = {{.keys = at(kLeft), .file = "red.bmp"},
+                                             {.keys = at(kRight), .file = "blue.bmp"}}}));
+  ASSERT_TRUE(Start());
+  KQ.FadeLevel = {1, 0};
+  const platform::Message close = {MessageId::Close};
+  platform::PostMessage(close);
+  clock.Sleep(60ms);
+  const uint64_t shown = KQ.device->ShownFrameCount();
+  RunIdlePass();
+  EXPECT_EQ(KQ.device->ShownFrameCount(), shown);
+  EXPECT_TRUE(GetImageSlot(KQ.ImageHandle[1])->texture->NeedsUpload());
+  EXPECT_TRUE(KQ.window);
+  EXPECT_EQ(platform::PeekMessage(), close);
+
+  clock.Sleep(60ms);
+  RunIdlePass();
+  EXPECT_EQ(KQ.device->ShownFrameCount(), shown + 1);
+  const platform::Bitmap picture = Picture();
+  EXPECT_TRUE(PixelIs(picture, kLeft, kRed));
+  EXPECT_TRUE(PixelIs(picture, kRight, kBlue));
 }
 
 TEST_F(Shell, KeepsTheKeyTablePausesForTheMenuAndOpensTheDownloadPage) {

@@ -305,6 +305,56 @@ TEST_F(DeviceConventions, DrawsFromMemoryMergeUntilAStateOrATextureChanges) {
   EXPECT_EQ(device().DrawCallCount(), 2);
 }
 
+// Uploads that go on for long ask whether the frame is waited for. One that is draws nothing more, is not
+// shown, and leaves its uploads to the next frame.
+TEST_F(DeviceConventions, AFrameThatIsWaitedForGivesUpBetweenItsUploads) {
+  using namespace std::chrono_literals;
+  FakeClock clock;
+  int asked = 0;
+  bool waited = true;
+  device().SetUploadBreak([&] {
+    ++asked;
+    return waited;
+  });
+  device().Present();
+  const TexturePtr red = MakeTexture(SolidBitmap({1, 1}, kRed)),
+                   green = MakeTexture(SolidBitmap({1, 1}, kGreen)),
+                   blue = MakeTexture(SolidBitmap({1, 1}, kBlue));
+  const auto drawWith = [&](const TexturePtr& texture, float left) {
+    device().SetTexture(0, texture);
+    Draw(Square(left, 0, 8, kWhite));
+  };
+  drawWith(red, 0);
+  EXPECT_EQ(asked, 0) << "the uploads have not taken long";
+  clock.Sleep(60ms);
+  drawWith(green, 8);
+  EXPECT_EQ(asked, 1);
+  const uint64_t draws = device().DrawCallCount();
+  drawWith(blue, 16);
+  device().Clear({kWhite});
+  EXPECT_EQ(device().DrawCallCount(), draws);
+  EXPECT_TRUE(blue->NeedsUpload());
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(device().FrameGivenUp());
+  const uint64_t shown = device().ShownFrameCount();
+  device().Present();
+  EXPECT_EQ(device().ShownFrameCount(), shown);
+
+  waited = false;
+  device().SetTexture(0, nullptr);
+  Wipe();
+  drawWith(red, 0);
+  drawWith(green, 8);
+  clock.Sleep(60ms);
+  drawWith(blue, 16);
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(PixelIs(Picture(), {20, 4}, kBlue));
+  device().Present();
+  EXPECT_EQ(device().ShownFrameCount(), shown + 1);
+
+  device().SetUploadBreak(nullptr);
+}
+
 TEST_F(DeviceConventions, StateBlocksTouchOnlyTheirStatesAndAResetRestoresAll) {
   StateBlock drawing;
   drawing.SetRenderState(&S::cullMode, CullMode::Clockwise);

@@ -3,12 +3,17 @@
 #include <bit>
 
 #include "platform/graphics/gl/backend.h"
+#include "platform/system/clock.h"
 #include "platform/window/window.h"
 
 namespace platform {
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr size_t kLargestBatchBytes = size_t{4} << 20;
+// How long a frame may upload before it asks whether it is waited for, and again after each answer.
+constexpr auto kUploadsBetweenBreaks = 50ms;
 
 bool IsList(PrimitiveType type) { return type < PrimitiveType::TriangleStrip; }
 
@@ -55,6 +60,8 @@ Result Device::Reset(const PresentParameters& parameters) {
 
   cooperativeLevel_ = Result::Ok;
   inScene_ = false;
+  frameGivenUp_ = false;
+  lastBreakAsked_ = Now();
   state_ = {.depthSurface = backend_->AutoDepthSurface()};
   SetRenderTarget(nullptr);
   stateTouched_ = true;
@@ -80,17 +87,30 @@ void Device::EndScene() {
 }
 
 void Device::Clear(const ClearDesc& clear) {
-  if (Failed(cooperativeLevel_)) return;
+  if (Failed(cooperativeLevel_) || frameGivenUp_) return;
   SendState();
   backend_->Clear(clear);
 }
 
 Result Device::Present(const std::optional<PresentRegion>& region) {
   if (Failed(cooperativeLevel_)) return Result::DeviceLost;
+  if (frameGivenUp_) {
+    DropFrame();
+    return Result::Ok;
+  }
   FlushBatch();
   backend_->Present(region);
+  ++shownFrames_;
   if (const int frames = FramesToWait(parameters_.presentInterval)) pacer_.Wait(frames);
+  lastBreakAsked_ = Now();
   return Result::Ok;
+}
+
+void Device::DropFrame() {
+  frameGivenUp_ = false;
+  batch_.clear();
+  backend_->DropFrame();
+  lastBreakAsked_ = Now();
 }
 
 Bitmap Device::ReadBackBuffer() {
@@ -171,19 +191,27 @@ void Device::DrawIndexedMemory(PrimitiveType type, std::span<const uint32_t> ind
 uint64_t Device::DrawCallCount() const { return backend_->DrawCallCount(); }
 
 bool Device::PrepareToDraw(size_t stride) {
-  if (Failed(cooperativeLevel_) || !state_.declaration.Has(VertexUsage::Position) ||
+  if (Failed(cooperativeLevel_) || frameGivenUp_ || !state_.declaration.Has(VertexUsage::Position) ||
       stride < state_.declaration.VertexSize()) {
     return false;
   }
   if (backend_->HasStaleResource() || (stateTouched_ && !backend_->Holds(state_))) SendState();
   stateTouched_ = false;
-  return true;
+  return !frameGivenUp_;
 }
 
 void Device::SendState() {
   FlushBatch();
+  const uint64_t uploads = backend_->UploadCount();
   backend_->SetState(state_);
   stateTouched_ = false;
+  if (backend_->UploadCount() != uploads) AskUploadBreak();
+}
+
+void Device::AskUploadBreak() {
+  if (!uploadBreak_ || Now() - lastBreakAsked_ < kUploadsBetweenBreaks) return;
+  frameGivenUp_ = uploadBreak_();
+  lastBreakAsked_ = Now();
 }
 
 void Device::AppendToBatch(PrimitiveType type, std::span<const std::byte> vertices, size_t stride) {

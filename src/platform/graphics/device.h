@@ -11,6 +11,8 @@
 // one. A draw that asks for more than its buffers hold draws nothing.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ranges>
@@ -62,8 +64,19 @@ class Device {
   void EndScene();
   // Clears the viewport.
   void Clear(const ClearDesc& clear);
-  // Shows the back buffer, then waits out the present interval.
+  // Shows the back buffer, then waits out the present interval; neither for a frame given up.
   Result Present(const std::optional<PresentRegion>& region = std::nullopt);
+  // Asked between the uploads of a frame once they have gone on for a while (the first upload of large
+  // pictures can take seconds). When it answers true the frame is given up, so that what waits for it can
+  // be taken at once: nothing more of it is uploaded or drawn, and its `Present` shows nothing, so the
+  // window keeps the last whole frame. The next frame uploads what this one left.
+  void SetUploadBreak(std::function<bool()> frameIsWaitedFor) { uploadBreak_ = std::move(frameIsWaitedFor); }
+  // From then until the frame ends.
+  bool FrameGivenUp() const { return frameGivenUp_; }
+  // The frames shown so far.
+  uint64_t ShownFrameCount() const { return shownFrames_; }
+  // Ends a frame without showing it: one given up, or one that the caller keeps to itself.
+  void DropFrame();
   // Where the device's cursor stands: in desktop coordinates in a window, in those of the client area in
   // fullscreen. That cursor is the desktop's pointer, which the window system moves, so this only keeps its
   // position and never moves the pointer back to where it was.
@@ -149,6 +162,7 @@ class Device {
   void DrawIndexedMemory(PrimitiveType type, std::span<const uint32_t> indices,
                          std::span<const std::byte> vertices, size_t stride);
   void FlushBatch();
+  void AskUploadBreak();
 
   std::unique_ptr<gl::Backend> backend_;
   PresentParameters parameters_;
@@ -156,6 +170,10 @@ class Device {
   Result cooperativeLevel_ = Result::Ok;
   Point cursorPosition_;
   bool inScene_ = false;
+  std::function<bool()> uploadBreak_;
+  std::chrono::nanoseconds lastBreakAsked_{};  // or the frame's start
+  bool frameGivenUp_ = false;
+  uint64_t shownFrames_ = 0;
 
   DeviceState state_;
   bool stateTouched_ = true;

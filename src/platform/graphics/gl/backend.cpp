@@ -185,6 +185,11 @@ void Backend::Present(const std::optional<PresentRegion>& region) {
   residency_.Collect();
 }
 
+void Backend::DropFrame() {
+  context_->MakeCurrent();
+  residency_.Collect();
+}
+
 void Backend::Repaint() {
   swapChain_.Repaint();
   RestoreTarget();
