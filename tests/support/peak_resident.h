@@ -16,4 +16,7 @@ inline size_t PeakResident(const std::string& process = "self") {
   return 0;
 }
 
+// Makes the calling process's peak what it has resident now, so that `PeakResident` tells the most since.
+inline void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
 }  // namespace kq::test
