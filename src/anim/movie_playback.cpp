@@ -81,7 +81,7 @@ void EndMovie(Movie& movie) {
     MovieLoad(movie.nextMovie);
   } else if (movie.loop && KQ.PlaybackMode == PlaybackMode::LoopingMovie) {
     movie.frame = 0;
-    if (movie.hasMedia) MediaPlay(movie.mediaFile, true);
+    StartMovieMedia(movie);
   } else {
     movie.MovieState = MovieState::Ended;
   }
@@ -160,6 +160,10 @@ const TrackValues& InterpolateMovieTrack(int track, int key, float fraction) {
   return Track(track).interpolated = {spline(&MovieKey::position), spline(&MovieKey::rotation),
                                       spline(&MovieKey::scale), spline(&MovieKey::color),
                                       spline(&MovieKey::target)};
+}
+
+void StartMovieMedia(const Movie& movie) {
+  if (movie.hasMedia && !MediaPlay(movie.mediaFile, true)) MediaClose();
 }
 
 void BuildMovieFrameCounters() {
