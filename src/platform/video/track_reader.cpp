@@ -14,8 +14,8 @@ using namespace std::chrono_literals;
 constexpr char kAdmittedFormats[] = "avi,asf,mpeg,mpegts,mpegvideo,mov,mp3,wav,aiff,au";
 constexpr int kIoBufferBytes = 1 << 15;
 constexpr int64_t kMostPixels = 4096 * 4096;
-// What the probe reads, and keeps, of a file at most, and how many pictures its decoder makes of the track at
-// most at once, at two bytes a pixel.
+// What the probe reads, and keeps, of a file at most. Its decoder is reserved for as many pictures of the
+// size that it may make, at two bytes a pixel, as it holds in the usual stream.
 constexpr int64_t kProbeBytes = 5'000'000;
 constexpr size_t kProbePictures = 4;
 constexpr size_t kProbeBytesPerPixel = 2;
@@ -49,7 +49,7 @@ std::unique_ptr<TrackReader> TrackReader::Open(const std::string& path, AVMediaT
   AVStream* track = reader ? reader->ChooseTrack(type) : nullptr;
   if (!track || !reader->Probe(path, *track) || !reader->OpenCodec(*track)) return nullptr;
   reader->track_ = track;
-  if (type == AVMEDIA_TYPE_VIDEO) reader->sizeCheck_.emplace(track->codecpar->codec_id);
+  if (type == AVMEDIA_TYPE_VIDEO) reader->sizeCheck_.emplace(*track->codecpar);
   return reader;
 }
 
@@ -62,10 +62,10 @@ std::unique_ptr<TrackReader> TrackReader::OpenFile(const std::string& path, std:
   return reader;
 }
 
-// Some decoders make the tables of a picture's size before they check it against the cap, so the size is
-// checked before a decoder sees the packet. A parser reads only the headers.
-TrackReader::SizeCheck::SizeCheck(AVCodecID codec)
-    : parser_(av_parser_init(codec)), codec_(avcodec_alloc_context3(nullptr)) {
+// The parser reads the track's parameters too: H.264 in some containers needs them to find its units.
+TrackReader::SizeCheck::SizeCheck(const AVCodecParameters& track)
+    : parser_(av_parser_init(track.codec_id)), codec_(avcodec_alloc_context3(nullptr)) {
+  if (avcodec_parameters_to_context(codec_.get(), &track) < 0) parser_.reset();
   if (parser_) parser_->flags |= PARSER_FLAG_COMPLETE_FRAMES;
 }
 
@@ -149,7 +149,7 @@ bool TrackReader::ClaimsPastTheCap(const std::string& path, const AVStream& trac
   for (AVStream* other : std::span(scout->format_->streams, scout->format_->nb_streams)) {
     other->discard = other->index == track.index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
   }
-  SizeCheck sizes(track.codecpar->codec_id);
+  SizeCheck sizes(*track.codecpar);
   AVPacket& packet = *scout->packet_;
   while (avio_tell(scout->format_->pb) < kProbeBytes && av_read_frame(scout->format_.get(), &packet) >= 0) {
     const bool past = packet.stream_index == track.index && sizes.PastTheCap(packet);

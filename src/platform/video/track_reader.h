@@ -38,10 +38,12 @@ class TrackReader {
  private:
   TrackReader() = default;
 
-  // Whether a picture of the track claims more than the cap, by what the packet says of it.
+  // Whether a picture of the track claims more than the cap, by what the packet's headers say. Some decoders
+  // make the tables of a picture's size before they check it against the cap, so the size is checked before a
+  // decoder sees the packet.
   class SizeCheck {
    public:
-    explicit SizeCheck(AVCodecID codec);
+    explicit SizeCheck(const AVCodecParameters& track);
     bool PastTheCap(const AVPacket& packet);
 
    private:
