@@ -104,7 +104,7 @@ void StartLoadedMovie(Movie& movie) {
   movie.loop = false;
   if (!KQ.layout.LayoutMode) {
     movie.MovieState = MovieState::Playing;
-    StartMovieMedia(movie);
+    StartMovieMedia(movie, MediaStart::WithTheMovie);
   }
   BuildMovieFrameCounters();
   ResetFrameClock();

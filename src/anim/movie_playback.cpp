@@ -81,7 +81,7 @@ void EndMovie(Movie& movie) {
     MovieLoad(movie.nextMovie);
   } else if (movie.loop && KQ.PlaybackMode == PlaybackMode::LoopingMovie) {
     movie.frame = 0;
-    StartMovieMedia(movie);
+    StartMovieMedia(movie, MediaStart::AtARestart);
   } else {
     movie.MovieState = MovieState::Ended;
   }
@@ -162,8 +162,10 @@ const TrackValues& InterpolateMovieTrack(int track, int key, float fraction) {
                                       spline(&MovieKey::target)};
 }
 
-void StartMovieMedia(const Movie& movie) {
-  if (movie.hasMedia && !MediaPlay(movie.mediaFile, true)) MediaClose();
+void StartMovieMedia(const Movie& movie, MediaStart start) {
+  if (!movie.hasMedia) return;
+  if (start == MediaStart::WithTheMovie) ForgetRefusedMedia();
+  if (!MediaPlay(movie.mediaFile, true)) MediaClose();
 }
 
 void BuildMovieFrameCounters() {

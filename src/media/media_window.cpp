@@ -73,6 +73,8 @@ bool MediaPlay(const std::string& name, bool loop) {
   return StartMedia(name, std::move(files), std::move(standing), loop);
 }
 
+void ForgetRefusedMedia() { KQ.media->refused.reset(); }
+
 void MediaClose() {
   KQ.media->MediaWindow.reset();
   KQ.media->VideoPlaying = false;

@@ -41,10 +41,15 @@ struct MediaState {
 
 // Closes what is playing and plays the file from its beginning. False when it cannot be played: the media
 // window then stays closed. A file that played nothing, at its opening or to its end, is not opened again
-// while it stays as it was, so that a looping movie does not probe it at each of its starts. The file's
+// while it stays as it was, until `ForgetRefusedMedia`, so that a looping movie does not probe it at each of
+// its restarts. The file's
 // natural end, and nothing else, posts `MessageId::MediaStopped`.
 bool MediaPlay(const std::string& name, bool loop);
 void MediaClose();
+
+// Lets the file last found to play nothing be opened again: for a start of the user's or of a new movie, when
+// the budget may spare what it could not before.
+void ForgetRefusedMedia();
 
 // The answer to `MessageId::MediaStopped`: plays a looping file again, and closes any other.
 void HandleMediaStopped(int serial);

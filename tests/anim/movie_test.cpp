@@ -250,6 +250,10 @@ TEST_F(MovieTest, MediaThatPlaysNothingLeavesTheMovieWithoutAndIsNotOpenedAtEach
   EXPECT_EQ(opens.Take(), 0);
   EXPECT_FALSE(KQ.media->MediaWindow);
   EXPECT_EQ(movie.MovieState, MovieState::Playing);
+
+  // The next movie tries it again: the budget may spare now what it could not.
+  Load({.frameCount = 2, .hasMedia = true, .mediaFile = "claim.AVI"});
+  EXPECT_GT(opens.Take(), 0);
 }
 
 TEST_F(MovieTest, ACaptionTrackShowsTheCaptionThatItsKeyNames) {
