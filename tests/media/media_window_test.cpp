@@ -191,7 +191,7 @@ TEST_F(MediaTest, AFileThatPlaysNothingIsNotOpenedAgainUntilItChanges) {
     for (int restart = 0; restart < 3; ++restart) EXPECT_FALSE(MediaPlay(name, true));
     EXPECT_FALSE(KQ.media->MediaWindow || VideoPlaying());
     EXPECT_EQ(opens.Take(), 0);
-    EXPECT_LT(PeakResident() - before, 20 * kMiB);
+    EXPECT_LT(PeakResident() - before, 20 * kMiB + kFreedButResident);
   }
   platform::SetMemoryBudget(platform::DefaultMemoryBudget());
 

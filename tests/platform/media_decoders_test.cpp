@@ -58,7 +58,7 @@ TEST_F(MediaDecoders, PicturesThatClaimPastTheCapAreRefusedBeforeTheyCostMemory)
     ResetPeakResident();
     const size_t before = PeakResident();
     EXPECT_FALSE(OpenAsTheMediaWindowDoes("claim.avi"));
-    EXPECT_LT(PeakResident() - before, 20 * kMiB);
+    EXPECT_LT(PeakResident() - before, 20 * kMiB + kFreedButResident);
     EXPECT_EQ(MemoryInUse(), idle);
   }
 }

@@ -20,6 +20,14 @@ inline size_t PeakResident(const std::string& process = "self") { return StatusB
 // What it has resident now.
 inline size_t Resident(const std::string& process = "self") { return StatusBytes(process, "VmRSS"); }
 
+// What AddressSanitizer keeps resident of memory that has been freed, at most: its quarantine, with its
+// shadow.
+#ifdef __SANITIZE_ADDRESS__
+inline constexpr size_t kFreedButResident = size_t{64} << 20;
+#else
+inline constexpr size_t kFreedButResident = 0;
+#endif
+
 // Makes the calling process's peak what it has resident now, so that `PeakResident` tells the most since.
 inline void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
