@@ -42,8 +42,7 @@ struct MediaState {
 // Closes what is playing and plays the file from its beginning. False when it cannot be played: the media
 // window then stays closed. A file that played nothing, at its opening or to its end, is not opened again
 // while it stays as it was, until `ForgetRefusedMedia`, so that a looping movie does not probe it at each of
-// its restarts. The file's
-// natural end, and nothing else, posts `MessageId::MediaStopped`.
+// its restarts. The file's natural end, and nothing else, posts `MessageId::MediaStopped`.
 bool MediaPlay(const std::string& name, bool loop);
 void MediaClose();
 

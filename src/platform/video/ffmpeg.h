@@ -22,6 +22,7 @@ namespace platform::ffmpeg {
 
 struct Deleter {
   void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
+  void operator()(AVCodecParserContext* parser) const { av_parser_close(parser); }
   void operator()(AVFrame* frame) const { av_frame_free(&frame); }
   void operator()(AVPacket* packet) const { av_packet_free(&packet); }
   void operator()(AVFormatContext* input) const { avformat_close_input(&input); }

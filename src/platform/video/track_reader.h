@@ -47,10 +47,7 @@ class TrackReader {
     bool PastTheCap(const AVPacket& packet);
 
    private:
-    struct ParserDeleter {
-      void operator()(AVCodecParserContext* parser) const { av_parser_close(parser); }
-    };
-    std::unique_ptr<AVCodecParserContext, ParserDeleter> parser_;
+    Ptr<AVCodecParserContext> parser_;
     Ptr<AVCodecContext> codec_;
   };
 
