@@ -63,6 +63,16 @@ TEST_F(MediaDecoders, PicturesThatClaimPastTheCapAreRefusedBeforeTheyCostMemory)
   }
 }
 
+TEST_F(MediaDecoders, TracksThatClaimPastTheCapArePassedOver) {
+  SaveClaimingClip("claim.avi", {.tracks = {ClaimingCodec::Mpeg2, ClaimingCodec::H264, ClaimingCodec::H264},
+                                 .claimed = kFarBeyondTheCap,
+                                 .lastClaimsTheDeclared = true});
+  ResetPeakResident();
+  const size_t before = PeakResident();
+  EXPECT_TRUE(OpenAsTheMediaWindowDoes("claim.avi"));
+  EXPECT_LT(PeakResident() - before, 20 * kMiB + kFreedButResident);
+}
+
 // The pictures of a video at the cap are reserved from the budget, the probe's as well, and the video is
 // refused when the budget cannot spare them.
 TEST_F(MediaDecoders, AVideoAtTheCapPlaysWhenTheBudgetCanSpareItsPictures) {

@@ -345,7 +345,9 @@ void SaveClaimingClip(const std::filesystem::path& path, const ClaimingClipDesc&
     const int pictures = static_cast<int>(desc.seconds * kPictureRate);
     for (int serial = 0; serial < pictures; ++serial) {
       for (size_t index = 0; index < desc.tracks.size(); ++index) {
-        const FileBytes picture = ClaimingPicture(desc.tracks[index], desc.claimed, serial);
+        const bool honest = desc.lastClaimsTheDeclared && index + 1 == desc.tracks.size();
+        const FileBytes picture =
+            ClaimingPicture(desc.tracks[index], honest ? desc.declared : desc.claimed, serial);
         const Ptr<AVPacket> packet(av_packet_alloc());
         Check(av_new_packet(packet.get(), static_cast<int>(picture.size())));
         std::ranges::copy(picture, packet->data);

@@ -30,6 +30,8 @@ struct ClaimingClipDesc {
   platform::Size claimed;
   // What the container's headers say.
   platform::Size declared = {160, 120};
+  // Whether the last track's pictures claim only what the container says.
+  bool lastClaimsTheDeclared = false;
   double seconds = 2;
   // A tone beside the pictures, so that the file has something to play.
   bool sound = false;

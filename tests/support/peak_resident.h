@@ -20,10 +20,10 @@ inline size_t PeakResident(const std::string& process = "self") { return StatusB
 // What it has resident now.
 inline size_t Resident(const std::string& process = "self") { return StatusBytes(process, "VmRSS"); }
 
-// What AddressSanitizer keeps resident of memory that has been freed, at most: its quarantine, with its
-// shadow.
+// What AddressSanitizer keeps resident of memory that has been freed, at most: its quarantine of 256 MB, with
+// its shadow.
 #ifdef __SANITIZE_ADDRESS__
-inline constexpr size_t kFreedButResident = size_t{64} << 20;
+inline constexpr size_t kFreedButResident = size_t{320} << 20;
 #else
 inline constexpr size_t kFreedButResident = 0;
 #endif

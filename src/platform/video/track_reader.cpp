@@ -46,8 +46,8 @@ int64_t ProbePixels(const AVCodecParameters& track) {
 std::unique_ptr<TrackReader> TrackReader::Open(const std::string& path, AVMediaType type,
                                                std::stop_token stop) {
   std::unique_ptr<TrackReader> reader = OpenFile(path, std::move(stop));
-  AVStream* track = reader ? reader->ChooseTrack(type) : nullptr;
-  if (!track || !reader->Probe(path, *track) || !reader->OpenCodec(*track)) return nullptr;
+  AVStream* track = reader ? reader->ChooseTrack(path, type) : nullptr;
+  if (!track || !reader->Probe(*track) || !reader->OpenCodec(*track)) return nullptr;
   reader->track_ = track;
   if (type == AVMEDIA_TYPE_VIDEO) reader->sizeCheck_.emplace(*track->codecpar);
   return reader;
@@ -127,15 +127,16 @@ bool TrackReader::FindTracks() {
   return av_seek_frame(format_.get(), -1, 0, AVSEEK_FLAG_BYTE) >= 0;
 }
 
-// Every other track is discarded, so that the probe neither reads nor decodes it.
-AVStream* TrackReader::ChooseTrack(AVMediaType type) const {
+// A track whose pictures claim more than the cap is passed over. Every other track is discarded, so that the
+// probe neither reads nor decodes it.
+AVStream* TrackReader::ChooseTrack(const std::string& path, AVMediaType type) const {
   const std::span tracks(format_->streams, format_->nb_streams);
   const auto found = std::ranges::find_if(tracks, [&](const AVStream* track) {
     const AVCodecParameters& parameters = *track->codecpar;
     const bool isCoverArt = track->disposition & AV_DISPOSITION_ATTACHED_PIC;
-    const bool withinTheCap = type != AVMEDIA_TYPE_VIDEO || DeclaredPixels(parameters) <= kMostPixels;
-    return parameters.codec_type == type && !isCoverArt && withinTheCap &&
-           avcodec_find_decoder(parameters.codec_id);
+    const bool hasPictures = type == AVMEDIA_TYPE_VIDEO;
+    return parameters.codec_type == type && !isCoverArt && avcodec_find_decoder(parameters.codec_id) &&
+           !(hasPictures && (DeclaredPixels(parameters) > kMostPixels || ClaimsPastTheCap(path, *track)));
   });
   for (AVStream* track : tracks)
     track->discard = found != tracks.end() && track == *found ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
@@ -161,9 +162,8 @@ bool TrackReader::ClaimsPastTheCap(const std::string& path, const AVStream& trac
 
 // The probe decodes a few frames of the track with a decoder of its own, which can be bounded only in the
 // size of its pictures. The budget is asked for what it may hold before it starts.
-bool TrackReader::Probe(const std::string& path, const AVStream& track) {
+bool TrackReader::Probe(const AVStream& track) {
   const bool hasPictures = track.codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
-  if (hasPictures && ClaimsPastTheCap(path, track)) return false;
   const int64_t pixels = hasPictures ? ProbePixels(*track.codecpar) : 0;
   const std::optional<MemoryReservation> reservation = MemoryReservation::Try(
       kProbeBytes + static_cast<size_t>(pixels) * kProbePictures * kProbeBytesPerPixel);

@@ -21,8 +21,9 @@ namespace platform::ffmpeg {
 
 class TrackReader {
  public:
-  // The first track of this type that can be decoded. `path` is a name on disk. Null for a file that is not
-  // media or has no such track, or when the budget cannot spare the probe. A stop makes the file end at once.
+  // The first track of this type that can be decoded and claims no more than the cap. `path` is a name on
+  // disk. Null for a file that is not media or has no such track, or when the budget cannot spare the probe.
+  // A stop makes the file end at once.
   static std::unique_ptr<TrackReader> Open(const std::string& path, AVMediaType type, std::stop_token stop);
   TrackReader(const TrackReader&) = delete;
   ~TrackReader() = default;
@@ -56,9 +57,9 @@ class TrackReader {
   static int64_t Seek(void* reader, int64_t offset, int whence);
   bool OpenFormat();
   bool FindTracks();
-  AVStream* ChooseTrack(AVMediaType type) const;
+  AVStream* ChooseTrack(const std::string& path, AVMediaType type) const;
   bool ClaimsPastTheCap(const std::string& path, const AVStream& track) const;
-  bool Probe(const std::string& path, const AVStream& track);
+  bool Probe(const AVStream& track);
   bool OpenCodec(const AVStream& track);
   void FeedCodec();
 
