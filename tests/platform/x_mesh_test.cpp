@@ -18,6 +18,19 @@ using testing::SizeIs;
 
 const std::string kTriangle = "3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;";
 
+// The second bytes of 本 and マ are braces.
+const std::string kLooseText = R"(
+    template Mesh { <3D82AB44-62DA-11cf-AB39-0020AF71E433> DWORD n; array Vector v[n]; [...] }
+    Header { 1; 0; 1; }  // a comment {
+    # another }
+    Mesh 1本マ{ 5;; 0,0,0  +1.5e1;0;0;,, 1 1 0; -1.#IND00;2;0// stuck on
+      .5;3;0;; 2; 5;0,1,2,3,4;, 2;0,1;;
+      SkinWeights { "bone}"; 1; 0; Nested { 1.0; } }
+      MeshTextureCoords { 2; 0.25;0.5;, 1;1;; }
+      MeshVertexColors { 2; 1; 1.0;0.5;0.0;1.0;;, 9; 1;1;1;1;; }
+    }
+    AnimationSet { Animation { { 1本マ } } })";
+
 std::optional<XMesh> LoadText(const std::string& body, XForm form = {}) {
   return LoadXMesh(WrapXBody(ByteWriter().Text(body).bytes, form));
 }
@@ -43,19 +56,7 @@ TEST(XMesh, AllEightFormsGiveTheSameMesh) {
 }
 
 TEST(XMesh, ReadsLooseTextAndPassesOverWhatItDoesNotKnow) {
-  // The second bytes of 本 and マ are braces.
-  const XMesh mesh = LoadText(R"(
-    template Mesh { <3D82AB44-62DA-11cf-AB39-0020AF71E433> DWORD n; array Vector v[n]; [...] }
-    Header { 1; 0; 1; }  // a comment {
-    # another }
-    Mesh 1本マ{ 5;; 0,0,0  +1.5e1;0;0;,, 1 1 0; -1.#IND00;2;0// stuck on
-      .5;3;0;; 2; 5;0,1,2,3,4;, 2;0,1;;
-      SkinWeights { "bone}"; 1; 0; Nested { 1.0; } }
-      MeshTextureCoords { 2; 0.25;0.5;, 1;1;; }
-      MeshVertexColors { 2; 1; 1.0;0.5;0.0;1.0;;, 9; 1;1;1;1;; }
-    }
-    AnimationSet { Animation { { 1本マ } } })")
-                         .value();
+  const XMesh mesh = LoadText(kLooseText).value();
   EXPECT_THAT(mesh.indexes, ElementsAre(0, 1, 2, 0, 2, 3, 0, 3, 4));
   EXPECT_THAT(mesh.faceMaterials, ElementsAre(0, 0, 0));
   EXPECT_THAT(mesh.materials, SizeIs(0));
@@ -180,11 +181,12 @@ FileBytes Padded(const FileBytes& body, size_t bytes, bool binary) {
 // Every token in turn lies across two compressed blocks, while the lists past the limits are passed over.
 TEST(XMesh, ACompressedBodyReadsAsItsText) {
   constexpr size_t kBlockBytes = 32768;
-  constexpr platform::XMeshLimits kLimits = {.vertices = 6, .triangles = 2};
-  Model3 model = GridModel(3, 2);
+  constexpr platform::XMeshLimits kLimits = {.vertices = 5, .triangles = 1};
+  Model3 model = GridModel(2, 1);
   model.VertexColourSwitch = true;
-  for (const bool binary : {false, true}) {
-    const FileBytes written = WriteX(model, {.binary = binary});
+  for (const auto& [written, binary] :
+       {std::pair(WriteX(model), false), std::pair(WriteX(model, {.binary = true}), true),
+        std::pair(WrapXBody(ByteWriter().Text(kLooseText).bytes), false)}) {
     const FileBytes body(written.begin() + 16, written.end());  // behind its header
     const XMesh expected = LoadXMesh(written, kLimits).value();
     for (size_t shift = 0; shift <= body.size(); ++shift) {
