@@ -41,10 +41,11 @@ void DrawFrameWith(Device& device, const std::vector<TexturePtr>& textures) {
 }
 
 // The first frame that shows large pictures against copying their top levels into memory of their own:
-// the device cannot have its copy for less.
+// the device cannot have its copy for less. Its copy holds a third more, the lower levels, and the driver
+// clears its fresh memory before it copies into it, so this stays well above 1.
 void FirstUploadOfLargePicturesAgainstCopyingThem(benchmark::State& state) {
   const auto device = Device::Create({.backBufferSize = {64, 32}});
-  ReportFigure(state, "times", 1.8, [&] {
+  ReportFigure(state, "times", 2, [&] {
     std::vector<double> uploads, copies;
     for (int round = 0; round < 5; ++round) {
       std::vector<TexturePtr> textures(kPicturesInAFrame);
