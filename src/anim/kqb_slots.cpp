@@ -53,7 +53,7 @@ bool LoadKQB(int slot, const std::string& name) {
       target->model = std::move(model);
     }
   } catch (const std::bad_alloc&) {
-    LogPrintf("%s を開くことができませんでした。", name.c_str());
+    LogCouldNotOpen(name);
     return false;
   }
   if (!target->model) return false;

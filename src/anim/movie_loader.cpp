@@ -147,7 +147,7 @@ void MovieLoad(std::string name) {  // NOLINT(performance-unnecessary-value-para
     ReplaceContent(std::move(content));
     movie.trackMemory = std::move(memory);
   } catch (const std::bad_alloc&) {
-    LogPrintf("%s を開くことができませんでした。", name.c_str());
+    LogCouldNotOpen(name);
     NewMovie();
     movie.MovieState = MovieState::Ended;
     return;

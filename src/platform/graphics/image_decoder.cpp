@@ -21,7 +21,8 @@ struct FileKind {
   AVCodecID codec;
 };
 
-// TGA has no magic, so it takes whatever the others leave.
+// A file is of the first kind whose magic it starts with. TGA has no magic: it takes whatever the others
+// leave, and so must stay last. A new format is a row here and a value of `ImageFileFormat`.
 constexpr FileKind kFileKinds[] = {{"BM", ImageFileFormat::Bmp, AV_CODEC_ID_BMP},
                                    {"DDS ", ImageFileFormat::Dds, AV_CODEC_ID_DDS},
                                    {"\x89PNG", ImageFileFormat::Png, AV_CODEC_ID_PNG},
