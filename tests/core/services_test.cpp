@@ -98,6 +98,7 @@ TEST_F(Services, TheFileDialogChangesAndRemembersTheFolder) {
 
 TEST_F(Services, WhileWaitingAnotherThreadsBoxIsShownAndACloseIsHeldBack) {
   static std::vector<Message> seen;
+  seen.clear();
   platform::SetWindowProcedure([](const Message& message) { seen.push_back(message); });
   platform::PostMessage({MessageId::Close});
   platform::PostMessage({MessageId::KeyDown, 'A'});

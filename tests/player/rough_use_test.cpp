@@ -131,17 +131,28 @@ TEST_F(RoughUse, TheCloseBoxAndQuitDuringTheLoadsOfAMovieTakeEffectAfterTheLoadI
   EXPECT_LT(*asked, 2s) << "from the choice to the question";
 }
 
-TEST_F(RoughUse, QuitAnsweredNoDuringTheLoadsOfAMovieLeavesItWhole) {
+TEST_F(RoughUse, QuitDuringTheLoadsOfAMovieAsksAtOnceAndAnsweredNoLeavesTheMovieWhole) {
   WriteMovieOfManyPictures();
+  const auto askDuringTheLoads = [&] {
+    Choose(FileMenuItem::Quit);
+    AwaitDialog();
+    EXPECT_EQ(Title(), " VE Zudaza 2010") << "asked during the loads";
+  };
   Launch();
-  Choose(FileMenuItem::Quit);
-  AwaitDialog();
-  EXPECT_EQ(Title(), " VE Zudaza 2010") << "asked during the loads";
+  askDuringTheLoads();
   AnswerDialog("Escape");
   EXPECT_TRUE(Shows({640, 360}, kGreen)) << "the last track";
   EXPECT_EQ(Title(), " Player");
   Xdotool({"key", "Escape"});
   EXPECT_EQ(ExitCode(), 0);
+
+  window.clear();
+  Launch();
+  askDuringTheLoads();
+  const Clock::time_point answered = Clock::now();
+  AnswerDialog("Return");
+  EXPECT_EQ(ExitCode(), 0);
+  EXPECT_LT(Clock::now() - answered, 2s) << "after the picture in hand";
 }
 
 TEST_F(RoughUse, AResetThatFailsUnderTheQuitBoxEndsThePlayerAfterTheBox) {
