@@ -11,7 +11,6 @@
 #include "core/log.h"
 #include "core/message_pump.h"
 #include "core/strings.h"
-#include "media/media_window.h"
 #include "media/sound.h"
 #include "model/loader.h"
 #include "model/model_table.h"
@@ -113,7 +112,7 @@ void StartLoadedMovie(Movie& movie) {
   movie.loop = false;
   if (!KQ.layout.LayoutMode) {
     movie.MovieState = MovieState::Playing;
-    if (movie.hasMedia) MediaPlay(movie.mediaFile, true);
+    StartMovieMedia(movie, MediaStart::WithTheMovie);
   }
   BuildMovieFrameCounters();
   ResetFrameClock();

@@ -46,6 +46,7 @@ void PlayMidiInMediaWindow() {
   const std::string name = ChooseMidiFile();
   if (name.empty()) return;
   MusicStop();
+  ForgetRefusedMedia();
   MediaPlay(name, true);
 }
 
