@@ -128,8 +128,8 @@ Result CreateDisplayDevice() {
   if (Failed(result)) return FallBackToReferenceDevice(result);
 
   Framework.windowed ? RestoreWindow() : KQ.window->Show();
-  // A close or a command that comes while a frame uploads large pictures is taken without waiting for the
-  // rest of them: the frame is given up.
+  // What would cut loads short, when it comes while a frame uploads large pictures, is taken without waiting
+  // for the rest of them: the frame is given up.
   KQ.device->SetUploadBreak(UserIsWaiting);
   Framework.deviceDescription = DescribeDevice(choice);
   if (choice.device->id.type == DeviceType::Ref) {
