@@ -5,12 +5,15 @@
 #include "model/loader.h"
 #include "model_fixture.h"
 #include "platform/system/memory_budget.h"
+#include "support/peak_resident.h"
 #include "support/writers/kqp_writer.h"
 
 namespace kq::test {
 namespace {
 
 using platform::MemoryInUse;
+
+constexpr size_t kMiB = size_t{1} << 20;
 
 // Every face a quad of its own, so that both capacities are reached.
 Model3 FullModel() {
@@ -65,6 +68,30 @@ TEST_F(ModelMemory, AModelThatTheBudgetCannotSpareFailsAsAMissingFileDoes) {
   EXPECT_EQ(GetModel3(id), nullptr);
   EXPECT_EQ(MemoryInUse(), idle);
 }
+
+// The allocator of a sanitizer keeps freed memory by its own rules.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST_F(ModelMemory, WhatAReleasedModelHeldLeavesTheResidentMemory) {
+  // Its keys are many blocks of some kilobytes each, which the allocator keeps in the loader thread's heap.
+  Model3 motion;
+  for (int bone = 2; bone < kMaxBones; ++bone) AddBone(motion, bone - 1, {});
+  for (int added = 1; added < 8; ++added) AddMotion(motion, {});
+  for (Model3Bone& bone : motion.bones) bone.tracks.assign(motion.motions.size(), BoneTrack(800));
+  SaveFile("motion.kqp", WriteKqp(motion));
+  SaveFile("grid.kqp", WriteKqp(GridModel(10, 10)));
+  const size_t before = Resident();
+  const int released = Model3_LoadSync("motion.kqp");
+  // Loaded after it, so that its blocks lie past those of the first.
+  const int kept = Model3_LoadSync("grid.kqp");
+  ASSERT_TRUE(IsModel3Loaded(released) && IsModel3Loaded(kept));
+  const size_t loaded = Resident();
+  ASSERT_GT(loaded, before + 30 * kMiB);
+
+  RequestModel3Release(released);
+  ReleasePendingModel3();
+  EXPECT_LT(Resident(), before + (loaded - before) / 4);
+}
+#endif
 
 TEST_F(ModelMemory, AMeshThatTheBudgetCannotSpareLeavesTheModelDrawnFromItsFaces) {
   SaveFile("grid.kqp", WriteKqp(GridModel(100, 100)));
