@@ -58,12 +58,13 @@ Model3 CapacityModel(int keysPerTrack) {
   return model;
 }
 
-MovieTrack ModelTrack(const std::string& file) {
-  return {.kind = TrackKind::Model, .keys = {{.visible = false}}, .file = file};
-}
-
-MovieTrack ShownPicture(const std::string& file) {
-  return {.keys = {{.position = {640, 360}}}, .file = file};
+// `count` hidden tracks of one model, before a picture in the middle of the window.
+MovieContent ModelsMovie(const std::string& model, int count, const std::string& picture,
+                         int frames = 18000) {
+  MovieContent movie{.frameCount = frames};
+  movie.tracks.assign(count, {.kind = TrackKind::Model, .keys = {{.visible = false}}, .file = model});
+  movie.tracks.push_back({.keys = {{.position = {640, 360}}}, .file = picture});
+  return movie;
 }
 
 struct Figures {
@@ -79,11 +80,18 @@ class ResidentMemory : public PlayerProcessTest {
     SaveFile("green.bmp", WriteBmp(SolidBitmap({64, 64}, kGreen)));
   }
 
-  // Launches the player on what Data holds, waits for the loads and then for `color` in the middle of the
-  // window, and closes it with Esc.
-  Figures PlayAndClose(std::optional<platform::Argb> color, const std::string& name) {
+  // Launches the player on what Data holds, with a limit on its data where one is given, waits for the loads
+  // and then for `color` in the middle of the window, and closes it with Esc.
+  Figures PlayAndClose(std::optional<platform::Argb> color, const std::string& name,
+                       std::optional<size_t> dataLimit = std::nullopt) {
     const auto start = std::chrono::steady_clock::now();
+    rlimit before{};
+    getrlimit(RLIMIT_DATA, &before);
+    rlimit limited = before;
+    if (dataLimit) limited.rlim_cur = *dataLimit;
+    setrlimit(RLIMIT_DATA, &limited);
     Launch();
+    setrlimit(RLIMIT_DATA, &before);
     const std::string id = std::to_string(player->Id());
     // The player takes its own name once the movie has loaded.
     bool loaded = false;
@@ -110,25 +118,21 @@ class ResidentMemory : public PlayerProcessTest {
 };
 
 TEST_F(ResidentMemory, DISABLED_TheIdlePlayer) {
-  SaveFile("Movie.KQV", WriteKqv({.frameCount = 18000, .tracks = {ShownPicture("red.bmp")}}));
+  SaveFile("Movie.KQV", WriteKqv(ModelsMovie("", 0, "red.bmp")));
   PlayAndClose(kRed, "Idle");
 }
 
 // The budget lets a part of them load and refuses the rest.
 TEST_F(ResidentMemory, DISABLED_AMovieOfTracksThatAllNameOneModelAtTheCapacities) {
   SaveFile("full.kqp", WriteKqp(CapacityModel(32)));
-  MovieContent movie{.frameCount = 18000, .tracks = std::vector(255, ModelTrack("full.kqp"))};
-  movie.tracks.push_back(ShownPicture("red.bmp"));
-  SaveFile("Movie.KQV", WriteKqv(movie));
+  SaveFile("Movie.KQV", WriteKqv(ModelsMovie("full.kqp", 255, "red.bmp")));
   EXPECT_LT(PlayAndClose(std::nullopt, "CapacityModels").peak,
             kIdlePlayer + platform::MemoryBudget() + kDeviceCopy);
 }
 
 TEST_F(ResidentMemory, DISABLED_AMovieOfTracksThatNameAModelOfMuchMotion) {
   SaveFile("keys.kqp", WriteKqp(CapacityModel(1700)));
-  MovieContent movie{.frameCount = 18000, .tracks = std::vector(40, ModelTrack("keys.kqp"))};
-  movie.tracks.push_back(ShownPicture("red.bmp"));
-  SaveFile("Movie.KQV", WriteKqv(movie));
+  SaveFile("Movie.KQV", WriteKqv(ModelsMovie("keys.kqp", 40, "red.bmp")));
   EXPECT_LT(PlayAndClose(std::nullopt, "MotionModels").peak,
             kIdlePlayer + platform::MemoryBudget() + kDeviceCopy);
 }
@@ -137,15 +141,12 @@ TEST_F(ResidentMemory, DISABLED_AMovieOfTracksThatNameAModelOfMuchMotion) {
 TEST_F(ResidentMemory, DISABLED_ALightMovieAfterAHeavyOneHoldsWhatItHoldsAlone) {
   SaveFile("full.kqp", WriteKqp(CapacityModel(32)));
   SaveFile("grid.kqp", WriteKqp(GridModel(100, 100)));
-  MovieContent light{.frameCount = 18000, .tracks = std::vector(4, ModelTrack("grid.kqp"))};
-  light.tracks.push_back(ShownPicture("green.bmp"));
-  SaveFile("Movie.KQV", WriteKqv(light));
+  SaveFile("Movie.KQV", WriteKqv(ModelsMovie("grid.kqp", 4, "green.bmp")));
   const Figures alone = PlayAndClose(kGreen, "LightAlone");
 
-  SaveFile("light.kqv", WriteKqv(light));
-  MovieContent heavy{
-      .frameCount = 2, .tracks = std::vector(60, ModelTrack("full.kqp")), .nextMovie = "light.kqv"};
-  heavy.tracks.push_back(ShownPicture("red.bmp"));
+  SaveFile("light.kqv", WriteKqv(ModelsMovie("grid.kqp", 4, "green.bmp")));
+  MovieContent heavy = ModelsMovie("full.kqp", 60, "red.bmp", 2);
+  heavy.nextMovie = "light.kqv";
   SaveFile("Movie.KQV", WriteKqv(heavy));
   const Figures after = PlayAndClose(kGreen, "LightAfterHeavy");
   EXPECT_LT(after.settled, alone.settled + 100 * kMiB);
@@ -154,21 +155,7 @@ TEST_F(ResidentMemory, DISABLED_ALightMovieAfterAHeavyOneHoldsWhatItHoldsAlone) 
 // A process that the system lets have 4 GiB of data gets a budget of a quarter of that.
 TEST_F(ResidentMemory, DISABLED_PicturesThatClaimMuchOnAMachineOf4GiB) {
   SaveFile("Movie.KQV", WriteKqv(ImageTracksMovie(SaveClaimingPictures(255, {8192, 4096}), "red.bmp")));
-  rlimit before{};
-  getrlimit(RLIMIT_DATA, &before);
-  rlimit limited = before;
-  limited.rlim_cur = 4 * kGiB;
-  setrlimit(RLIMIT_DATA, &limited);
-  Launch();
-  setrlimit(RLIMIT_DATA, &before);
-  const std::string id = std::to_string(player->Id());
-  EXPECT_TRUE(Shows(kCentre, kRed));
-  const size_t peak = PeakResident(id);
-  std::cout << "Claims4GiB: peak " << peak / kMiB << " MiB, settled " << Resident(id) / kMiB << " MiB\n";
-  RecordProperty("Claims4GiBPeakMiB", std::to_string(peak / kMiB));
-  EXPECT_LT(peak, kIdlePlayer + 2 * kGiB);
-  Xdotool({"key", "Escape"});
-  EXPECT_EQ(ExitCode(), 0);
+  EXPECT_LT(PlayAndClose(kRed, "Claims4GiB", 4 * kGiB).peak, kIdlePlayer + 2 * kGiB);
 }
 
 }  // namespace
