@@ -54,7 +54,7 @@ bool LoadKQB(int slot, const std::string& name) {
       target->model = std::move(model);
     }
   } catch (const std::bad_alloc&) {
-    LogPrintf("%s を開くことができませんでした。", name.c_str());
+    LogCouldNotOpen(name);
     platform::ReturnFreedMemory(platform::FreedAt::Load);
     return false;
   }

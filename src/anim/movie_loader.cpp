@@ -11,7 +11,6 @@
 #include "core/log.h"
 #include "core/message_pump.h"
 #include "core/strings.h"
-#include "media/media_window.h"
 #include "media/sound.h"
 #include "model/loader.h"
 #include "model/model_table.h"
@@ -106,7 +105,7 @@ void StartLoadedMovie(Movie& movie) {
   movie.loop = false;
   if (!KQ.layout.LayoutMode) {
     movie.MovieState = MovieState::Playing;
-    if (movie.hasMedia) MediaPlay(movie.mediaFile, true);
+    StartMovieMedia(movie, MediaStart::WithTheMovie);
   }
   BuildMovieFrameCounters();
   ResetFrameClock();
@@ -140,7 +139,7 @@ void MovieLoad(std::string name) {  // NOLINT(performance-unnecessary-value-para
     ReplaceContent(std::move(content));
     movie.trackMemory = std::move(memory);
   } catch (const std::bad_alloc&) {
-    LogPrintf("%s を開くことができませんでした。", name.c_str());
+    LogCouldNotOpen(name);
     NewMovie();
     movie.MovieState = MovieState::Ended;
     return;

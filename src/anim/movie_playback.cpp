@@ -81,7 +81,7 @@ void EndMovie(Movie& movie) {
     MovieLoad(movie.nextMovie);
   } else if (movie.loop && KQ.PlaybackMode == PlaybackMode::LoopingMovie) {
     movie.frame = 0;
-    if (movie.hasMedia) MediaPlay(movie.mediaFile, true);
+    StartMovieMedia(movie, MediaStart::AtARestart);
   } else {
     movie.MovieState = MovieState::Ended;
   }
@@ -160,6 +160,12 @@ const TrackValues& InterpolateMovieTrack(int track, int key, float fraction) {
   return Track(track).interpolated = {spline(&MovieKey::position), spline(&MovieKey::rotation),
                                       spline(&MovieKey::scale), spline(&MovieKey::color),
                                       spline(&MovieKey::target)};
+}
+
+void StartMovieMedia(const Movie& movie, MediaStart start) {
+  if (!movie.hasMedia) return;
+  if (start == MediaStart::WithTheMovie) ForgetRefusedMedia();
+  if (!MediaPlay(movie.mediaFile, true)) MediaClose();
 }
 
 void BuildMovieFrameCounters() {

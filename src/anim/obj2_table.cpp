@@ -64,7 +64,7 @@ int Obj2_Load(const std::string& folder, const std::string& file) {
     object = ReadKqa(*bytes, std::move(object));
     object.renderData.memory = platform::ReserveMemory(HeldBytes(object));
   } catch (const std::bad_alloc&) {
-    LogPrintf("%s を開くことができませんでした。", object.path.c_str());
+    LogCouldNotOpen(object.path);
     object.images.clear();
     platform::ReturnFreedMemory(platform::FreedAt::Load);
     return -1;

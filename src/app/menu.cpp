@@ -31,6 +31,7 @@ void PlayMidiInMediaWindow() {
   const std::string name = ChooseMidiFile();
   if (name.empty()) return;
   MusicStop();
+  ForgetRefusedMedia();
   MediaPlay(name, true);
 }
 

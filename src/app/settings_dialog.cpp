@@ -80,13 +80,21 @@ class DeviceSettingsDialog {
     return static_cast<Value>(form_.SelectedValue(list).value_or(0));
   }
 
-  const AdapterEntry& SelectedAdapter() const {
-    return enumeration_.adapters[Selected<size_t>(kAdapterList)];
+  // The lists are filled from the enumeration, so what they select is one of its entries. A list that is left
+  // empty selects nothing, and the lists below it then keep what they showed.
+  const AdapterEntry* SelectedAdapter() const {
+    const std::optional<int64_t> index = form_.SelectedValue(kAdapterList);
+    if (!index || *index < 0 || *index >= std::ssize(enumeration_.adapters)) return nullptr;
+    return &enumeration_.adapters[static_cast<size_t>(*index)];
   }
 
-  const DeviceEntry& SelectedDevice() const {
-    return *std::ranges::find(SelectedAdapter().devices, Selected<DeviceType>(kDeviceList),
-                              [](const DeviceEntry& device) { return device.id.type; });
+  const DeviceEntry* SelectedDevice() const {
+    const AdapterEntry* adapter = SelectedAdapter();
+    const std::optional<int64_t> type = form_.SelectedValue(kDeviceList);
+    if (!adapter || !type) return nullptr;
+    const auto device = std::ranges::find(adapter->devices, static_cast<DeviceType>(*type),
+                                          [](const DeviceEntry& entry) { return entry.id.type; });
+    return device == adapter->devices.end() ? nullptr : &*device;
   }
 
   template <class Value, class Namer>
@@ -129,13 +137,17 @@ class DeviceSettingsDialog {
   }
 
   void ListDevices() {
+    const AdapterEntry* adapter = SelectedAdapter();
+    if (!adapter) return;
     std::vector<DeviceType> types;
-    for (const DeviceEntry& device : SelectedAdapter().devices) types.push_back(device.id.type);
+    for (const DeviceEntry& device : adapter->devices) types.push_back(device.id.type);
     Offer(kDeviceList, types, DeviceTypeName, Half().device->id.type);
   }
 
   void OfferModes() {
-    const ArrayList<DeviceFormatCombo>& combos = SelectedDevice().combos;
+    const DeviceEntry* device = SelectedDevice();
+    if (!device) return;
+    const ArrayList<DeviceFormatCombo>& combos = device->combos;
     const bool windowed = std::ranges::any_of(combos, &DeviceFormatCombo::windowed);
     const bool fullscreen = !std::ranges::all_of(combos, &DeviceFormatCombo::windowed);
     form_.Enable(kWindowedButton, windowed);
@@ -144,9 +156,11 @@ class DeviceSettingsDialog {
   }
 
   void UpdateMode() {
+    const DeviceEntry* device = SelectedDevice();
+    if (!device) return;
     settings_.windowed = form_.IsChecked(kWindowedButton);
-    Half().adapter = &SelectedAdapter();
-    Half().device = &SelectedDevice();
+    Half().adapter = SelectedAdapter();
+    Half().device = device;
     for (const int list : {kAdapterFormatList, kResolutionList, kRefreshRateList}) {
       form_.Enable(list, !settings_.windowed);
     }
@@ -204,9 +218,11 @@ class DeviceSettingsDialog {
 
   void ChooseCombo() {
     const auto format = Selected<PixelFormat>(kBackBufferFormatList);
-    const DeviceFormatCombo& combo = *std::ranges::find_if(Half().device->combos, [&](const auto& candidate) {
+    const auto found = std::ranges::find_if(Half().device->combos, [&](const auto& candidate) {
       return SuitsChosenMode(candidate) && candidate.backBufferFormat == format;
     });
+    if (found == Half().device->combos.end()) return;
+    const DeviceFormatCombo& combo = *found;
     Half().combo = &combo;
     if (enumeration_.usesDepthBuffer) {
       Offer(kDepthStencilList, combo.depthStencilFormats, SurfaceFormatName, Half().depthStencilFormat);
@@ -219,6 +235,7 @@ class DeviceSettingsDialog {
   }
 
   void ListMultisampleTypes() {
+    if (!Half().combo) return;
     std::vector<MultisampleType> types = Half().combo->multisampleTypes;
     std::erase_if(types, [&](MultisampleType type) {
       return ListContains(Half().combo->conflicts, {Half().depthStencilFormat, type});
@@ -227,8 +244,10 @@ class DeviceSettingsDialog {
   }
 
   void ListQualities() {
+    if (!Half().combo) return;
     const ArrayList<MultisampleType>& types = Half().combo->multisampleTypes;
     const auto index = std::ranges::find(types, Half().multisampleType) - types.begin();
+    if (index >= std::ssize(Half().combo->multisampleQualities)) return;
     std::vector<int> levels(Half().combo->multisampleQualities[index]);
     std::iota(levels.begin(), levels.end(), 0);
     const auto name = [](int level) { return std::to_string(level); };

@@ -42,7 +42,7 @@ bool RequireFileName(const std::string& name) {
 
 std::optional<std::vector<uint8_t>> ReadContentFile(const std::string& name) {
   std::optional<std::vector<uint8_t>> bytes = platform::ReadFile(name);
-  if (!bytes) LogPrintf("%s を開くことができませんでした。", name.c_str());
+  if (!bytes) LogCouldNotOpen(name);
   return bytes;
 }
 

@@ -28,6 +28,10 @@ void LogPrintf(const char* format, ...) {
   box->AddLine(lineCounter++, std::string(CutToShiftJisLength(line, kMaxNameBytes)));
 }
 
+void LogCouldNotOpen(const std::string& name) {
+  LogPrintf("%s を開くことができませんでした。", name.c_str());
+}
+
 void DebugTrace(const char*, ...) {}
 
 }  // namespace kq

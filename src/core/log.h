@@ -19,6 +19,9 @@ void SetLogListBox(LogListBox* box);
 // A line is cut at 255 bytes of Shift-JIS.
 [[gnu::format(printf, 1, 2)]] void LogPrintf(const char* format, ...);
 
+// The line that every load writes for a file that it cannot open.
+void LogCouldNotOpen(const std::string& name);
+
 // A place for a debugger's breakpoint.
 [[gnu::format(printf, 1, 2)]] void DebugTrace(const char* format, ...);
 

@@ -14,7 +14,11 @@
 
 namespace kq {
 
-// What the texture that the library makes of a picture of `size` holds.
+// The texture that the library makes of a kqi or PSD picture of `size`, and what it holds. A side below 1024
+// is raised to a power of two and a longer one is kept, so a 1280 by 720 picture is drawn from a 1280 by 1024
+// texture of one level. Pictures that the platform decodes follow `TextureSizeFor` in
+// platform/graphics/texture_loader.cpp instead, which rounds every side and makes the whole mip chain:
+// content was made for both rules, and each shows in how its pictures are stretched.
 size_t PictureTextureBytes(platform::Size size);
 platform::Size PictureTextureSize(platform::Size size);
 

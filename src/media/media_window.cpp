@@ -4,6 +4,7 @@
 #include "core/frame_clock.h"
 #include "core/library_state.h"
 #include "core/log.h"
+#include "platform/system/file_system.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
 
@@ -23,7 +24,17 @@ std::unique_ptr<platform::VideoView> CloseAndKeepView() {
   return view;
 }
 
-bool StartMedia(std::string name, Playlist files, bool loop) {
+std::optional<FileStanding> StandingOf(std::string_view name) {
+  const std::optional<std::string> found = platform::ResolveFile(name);
+  if (!found) return std::nullopt;
+  std::error_code error;
+  FileStanding standing{std::filesystem::absolute(*found, error).string()};
+  if (!error) standing.bytes = std::filesystem::file_size(standing.path, error);
+  if (!error) standing.written = std::filesystem::last_write_time(standing.path, error);
+  return error ? std::nullopt : std::optional(std::move(standing));
+}
+
+bool StartMedia(std::string name, Playlist files, std::optional<FileStanding> opened, bool loop) {
   LogPrintf("MediaPlay %s", name.c_str());
   MediaState& media = *KQ.media;
   std::unique_ptr<platform::VideoView> view = CloseAndKeepView();
@@ -43,8 +54,8 @@ bool StartMedia(std::string name, Playlist files, bool loop) {
             platform::PostMessage({platform::MessageId::MediaStopped, serial});
           },
   });
-  media.MediaWindow =
-      std::make_unique<MediaWindow>(MediaWindow{serial, std::move(view), std::move(playback)});
+  media.MediaWindow = std::make_unique<MediaWindow>(
+      MediaWindow{serial, std::move(opened), std::move(view), std::move(playback)});
   media.VideoPlaying = NamesVideo(media.CurrentMedia);
   media.MediaLoop = loop;
   ResetFrameClock();
@@ -53,7 +64,16 @@ bool StartMedia(std::string name, Playlist files, bool loop) {
 
 }  // namespace
 
-bool MediaPlay(const std::string& name, bool loop) { return StartMedia(name, OpenPlaylist(name), loop); }
+bool MediaPlay(const std::string& name, bool loop) {
+  MediaState& media = *KQ.media;
+  std::optional<FileStanding> standing = StandingOf(name);
+  const bool refused = standing && standing == media.refused;
+  Playlist files = refused ? Playlist{} : OpenPlaylist(name);
+  if (files.empty()) media.refused = standing;
+  return StartMedia(name, std::move(files), std::move(standing), loop);
+}
+
+void ForgetRefusedMedia() { KQ.media->refused.reset(); }
 
 void MediaClose() {
   KQ.media->MediaWindow.reset();
@@ -62,12 +82,13 @@ void MediaClose() {
 }
 
 void HandleMediaStopped(int serial) {
-  const MediaState& media = *KQ.media;
+  MediaState& media = *KQ.media;
   if (!media.MediaWindow || media.MediaWindow->serial != serial) return;
-  const Playback& playback = *media.MediaWindow->playback;
-  if (media.MediaLoop && playback.HadLength()) {
+  const MediaWindow& window = *media.MediaWindow;
+  if (!window.playback->HadLength()) media.refused = window.opened;
+  if (media.MediaLoop && window.playback->HadLength()) {
     // The name is not looked up again: the current directory may have changed since.
-    StartMedia(media.CurrentMedia, playback.Files(), true);
+    StartMedia(media.CurrentMedia, window.playback->Files(), window.opened, true);
   } else {
     MediaClose();
   }

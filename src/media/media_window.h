@@ -3,15 +3,27 @@
 // a sound device nothing is heard, but the file takes its time all the same. Main thread.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "media/playback.h"
 
 namespace kq {
 
+// A file as it stands on disk: where, how large, and when it was written.
+struct FileStanding {
+  std::string path;
+  uintmax_t bytes = 0;
+  std::filesystem::file_time_type written;
+  bool operator==(const FileStanding&) const = default;
+};
+
 struct MediaWindow {
   int serial = 0;                             // tells its stop notification from those of earlier windows
+  std::optional<FileStanding> opened;         // the file that the window was opened on
   std::unique_ptr<platform::VideoView> view;  // null without a main window
   std::unique_ptr<Playback> playback;
 };
@@ -23,12 +35,20 @@ struct MediaState {
   std::string CurrentMedia;  // the file last started
   bool MediaLoop = false;
   bool VideoPlaying = false;
+  // The file last found to play nothing: opened again only once it has changed.
+  std::optional<FileStanding> refused;
 };
 
-// Closes what is playing and plays the file from its beginning. False when it cannot be played. The file's
-// natural end, and nothing else, posts `MessageId::MediaStopped`.
+// Closes what is playing and plays the file from its beginning. False when it cannot be played: the media
+// window then stays closed. A file that played nothing, at its opening or to its end, is not opened again
+// while it stays as it was, until `ForgetRefusedMedia`, so that a looping movie does not probe it at each of
+// its restarts. The file's natural end, and nothing else, posts `MessageId::MediaStopped`.
 bool MediaPlay(const std::string& name, bool loop);
 void MediaClose();
+
+// Lets the file last found to play nothing be opened again: for a start of the user's or of a new movie, when
+// the budget may spare what it could not before.
+void ForgetRefusedMedia();
 
 // The answer to `MessageId::MediaStopped`: plays a looping file again, and closes any other.
 void HandleMediaStopped(int serial);

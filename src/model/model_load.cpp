@@ -98,7 +98,7 @@ int Model3_Load(int id, const std::string& path) {
     CompleteModel3(*model);
     GetModel3RenderData(id)->modelMemory = platform::ReserveMemory(HeldBytes(*model));
   } catch (const std::bad_alloc&) {
-    LogPrintf("%s を開くことができませんでした。", path.c_str());
+    LogCouldNotOpen(path);
     DropLoadedContent(*model);
     RequestModel3Release(id);
     return kNoModel;

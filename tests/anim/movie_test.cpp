@@ -14,9 +14,11 @@
 #include "model/objects.h"
 #include "platform/window/messages.h"
 #include "platform/window/virtual_keys.h"
+#include "support/clip_writer.h"
 #include "support/damage.h"
 #include "support/library_test.h"
 #include "support/listener.h"
+#include "support/open_count.h"
 #include "support/writers/animation_writer.h"
 #include "support/writers/kqp_writer.h"
 #include "support/writers/model_builder.h"
@@ -230,6 +232,28 @@ TEST_F(MovieTest, BackgroundMediaStartsWithTheMovieAndAgainWithEachLoop) {
   Loop();
   Tick(2);
   EXPECT_EQ(std::ranges::count(log.Lines(), "MediaPlay song.wav"), 2);
+}
+
+// What played in the media window before stops, and the movie plays on without its media; its restarts do not
+// open the file again.
+TEST_F(MovieTest, MediaThatPlaysNothingLeavesTheMovieWithoutAndIsNotOpenedAtEachLoop) {
+  SaveFile("song.wav", WriteTone(440, 5));
+  SaveClaimingClip("claim.AVI",
+                   {.tracks = {ClaimingCodec::H264, ClaimingCodec::Mpeg2}, .claimed = {16000, 16000}});
+  ASSERT_TRUE(MediaPlay("song.wav", true));
+  Load({.frameCount = 2, .hasMedia = true, .mediaFile = "claim.AVI"});
+  Loop();
+  EXPECT_FALSE(KQ.media->MediaWindow || VideoPlaying());
+  const OpenCount opens("claim.AVI");
+  Tick(20);
+  EXPECT_EQ(std::ranges::count(log.Lines(), "MediaPlay claim.AVI"), 11);
+  EXPECT_EQ(opens.Take(), 0);
+  EXPECT_FALSE(KQ.media->MediaWindow);
+  EXPECT_EQ(movie.MovieState, MovieState::Playing);
+
+  // The next movie tries it again: the budget may spare now what it could not.
+  Load({.frameCount = 2, .hasMedia = true, .mediaFile = "claim.AVI"});
+  EXPECT_GT(opens.Take(), 0);
 }
 
 TEST_F(MovieTest, ACaptionTrackShowsTheCaptionThatItsKeyNames) {

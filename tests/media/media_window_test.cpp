@@ -5,10 +5,13 @@
 #include "core/library_state.h"
 #include "media/asx_file.h"
 #include "platform/system/file_system.h"
+#include "platform/system/memory_budget.h"
 #include "platform/window/messages.h"
 #include "support/clip_writer.h"
 #include "support/library_test.h"
 #include "support/listener.h"
+#include "support/open_count.h"
+#include "support/peak_resident.h"
 #include "support/pictures.h"
 #include "support/writers/sound_writer.h"
 
@@ -19,6 +22,7 @@ using namespace std::chrono_literals;
 using RealClock = std::chrono::steady_clock;
 using testing::ElementsAre;
 
+constexpr size_t kMiB = 1 << 20;
 constexpr platform::Argb kRed = 0xFFFF0000;
 constexpr platform::Argb kBlue = 0xFF0000FF;
 const std::vector<Shot> kTwoShots = {{0.6, kRed, 440}, {0.6, kBlue, 880}};
@@ -168,6 +172,31 @@ TEST_F(MediaTest, AFileOfNoLengthDoesNotLoop) {
     if (MediaPlay("empty", true)) HandleMediaStopped(AwaitStop().value());
     EXPECT_FALSE(KQ.media->MediaWindow);
   }
+}
+
+// Pictures far beyond the cap, refused as the file is opened, and pictures that the budget cannot spare,
+// refused as they are decoded: either way the file costs little, and a movie's restarts do not open it again.
+TEST_F(MediaTest, AFileThatPlaysNothingIsNotOpenedAgainUntilItChanges) {
+  SaveClaimingClip("claim.AVI", {.tracks = {ClaimingCodec::H264, ClaimingCodec::Mjpeg, ClaimingCodec::Mpeg2},
+                                 .claimed = {16000, 16000}});
+  SaveClaimingClip("large.AVI", {.tracks = {ClaimingCodec::H264}, .claimed = {4096, 4096}});
+  platform::SetMemoryBudget(platform::MemoryInUse() + 16 * kMiB);
+  for (const char* name : {"claim.AVI", "large.AVI"}) {
+    SCOPED_TRACE(name);
+    ResetPeakResident();
+    const size_t before = PeakResident();
+    if (MediaPlay(name, true)) HandleMediaStopped(AwaitStop().value());
+    EXPECT_FALSE(KQ.media->MediaWindow);
+    const OpenCount opens(name);
+    for (int restart = 0; restart < 3; ++restart) EXPECT_FALSE(MediaPlay(name, true));
+    EXPECT_FALSE(KQ.media->MediaWindow || VideoPlaying());
+    EXPECT_EQ(opens.Take(), 0);
+    EXPECT_LT(PeakResident() - before, 20 * kMiB + kFreedButResident);
+  }
+  platform::SetMemoryBudget(platform::DefaultMemoryBudget());
+
+  SaveClip("claim.AVI", ClipKind::Avi, kTwoShots);
+  EXPECT_TRUE(MediaPlay("claim.AVI", true));
 }
 
 TEST_F(MediaTest, SurvivesDamagedFiles) {

@@ -8,8 +8,11 @@
 #include "platform/system/file_system.h"
 #include "support/clip_writer.h"
 #include "support/listener.h"
+#include "support/peak_resident.h"
 #include "support/player_process.h"
 #include "support/writers/animation_writer.h"
+#include "support/writers/claim_writer.h"
+#include "support/writers/picture_writer.h"
 #include "support/writers/sound_writer.h"
 
 namespace kq::test {
@@ -126,6 +129,35 @@ TEST_F(Media, ClosesWhileEffectsMusicAndVideoAllPlay) {
   Open(FileMenuItem::MidiAsMusic, "tune.mid");
   ExpectFlashingAt({640, 360});
   Xdotool({"key", "alt+F4"});
+  EXPECT_EQ(ExitCode(), 0);
+}
+
+// The movie loops every second, and so starts its media again.
+TEST_F(Media, AMoviePlaysOnBesideMediaWhosePicturesClaimFarBeyondTheCap) {
+  constexpr size_t kMiB = size_t{1} << 20;
+  // What the player has resident while it plays a small movie, with room to spare.
+  constexpr size_t kIdlePlayer = 400 * kMiB;
+  SaveClaimingClip(DataFolder() / "claim.AVI", {.tracks = {ClaimingCodec::H264, ClaimingCodec::Mjpeg,
+                                                           ClaimingCodec::Mpeg2, ClaimingCodec::H264},
+                                                .claimed = {16000, 16000},
+                                                .seconds = 20});
+  SaveFile(DataFolder() / "red.bmp", WriteBmp(SolidBitmap({64, 64}, kRed)));
+  MovieContent movie = ImageTracksMovie({}, "red.bmp");
+  movie.hasMedia = true;
+  movie.mediaFile = "claim.AVI";
+  SaveFile(DataFolder() / "Movie.KQV", WriteKqv(movie));
+  Launch();
+  ASSERT_TRUE(Shows({640, 360}, kRed));
+  const std::string id = std::to_string(player->Id());
+  size_t most = 0;
+  for (int sample = 0; sample < 40; ++sample) {
+    most = std::max(most, Resident(id));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  RecordProperty("MostResidentMiB", std::to_string(most / kMiB));
+  EXPECT_LT(PeakResident(id), kIdlePlayer + 300 * kMiB);
+  EXPECT_TRUE(Shows({640, 360}, kRed));
+  Xdotool({"key", "Escape"});
   EXPECT_EQ(ExitCode(), 0);
 }
 

@@ -1,7 +1,12 @@
 #include "support/clip_writer.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <span>
 #include <stdexcept>
 
 #include "platform/audio/samples.h"
@@ -127,6 +132,179 @@ class TrackEncoder {
   int64_t position_ = 0;
 };
 
+// Builds a bitstream of H.264, whose numbers are mostly of variable length.
+class BitWriter {
+ public:
+  void Bits(uint32_t value, int count) {
+    for (int bit = count - 1; bit >= 0; --bit) Bit((value >> bit) & 1);
+  }
+  // Exp-Golomb, unsigned and signed.
+  void Ue(uint32_t value) {
+    const int length = std::bit_width(value + 1);
+    Bits(0, length - 1);
+    Bits(value + 1, length);
+  }
+  void Se(int value) { Ue(value > 0 ? 2 * value - 1 : -2 * value); }
+  // A start code and the unit's header, then its bits with the bytes that keep a start code from showing up.
+  FileBytes Unit(int header) {
+    Bit(1);
+    while (filled_ != 0) Bit(0);
+    FileBytes unit = {0, 0, 0, 1, static_cast<uint8_t>(header)};
+    int zeros = 0;
+    for (const uint8_t byte : bytes_) {
+      if (zeros == 2 && byte <= 3) {
+        unit.push_back(3);
+        zeros = 0;
+      }
+      unit.push_back(byte);
+      zeros = byte == 0 ? zeros + 1 : 0;
+    }
+    bytes_.clear();
+    return unit;
+  }
+
+ private:
+  void Bit(uint32_t bit) {
+    if (filled_ == 0) bytes_.push_back(0);
+    bytes_.back() |= bit << (7 - filled_);
+    filled_ = (filled_ + 1) % 8;
+  }
+
+  FileBytes bytes_;
+  int filled_ = 0;
+};
+
+// A sequence and a picture parameter set, and the start of a key picture's one slice: enough for a decoder to
+// make the picture.
+FileBytes H264Picture(platform::Size size, int serial) {
+  BitWriter bits;
+  bits.Bits(66, 8);  // baseline
+  bits.Bits(0, 8);
+  bits.Bits(51, 8);  // level
+  bits.Ue(0);
+  bits.Ue(0);  // 16 frame numbers
+  bits.Ue(2);  // pictures in decoding order
+  bits.Ue(1);  // references
+  bits.Bits(0, 1);
+  bits.Ue(size.width / 16 - 1);
+  bits.Ue(size.height / 16 - 1);
+  bits.Bits(0b110, 3);  // frames only, direct 8×8, no cropping
+  bits.Bits(0, 1);
+  FileBytes picture = bits.Unit(0x67);
+
+  bits.Ue(0);
+  bits.Ue(0);
+  bits.Bits(0, 2);
+  bits.Ue(0);
+  bits.Ue(0);
+  bits.Ue(0);
+  bits.Bits(0, 3);
+  bits.Se(0);
+  bits.Se(0);
+  bits.Se(0);
+  bits.Bits(0b100, 3);  // deblocking control
+  const FileBytes parameters = bits.Unit(0x68);
+  picture.insert(picture.end(), parameters.begin(), parameters.end());
+
+  bits.Ue(0);
+  bits.Ue(7);  // all intra
+  bits.Ue(0);
+  bits.Bits(0, 4);
+  bits.Ue(serial % 2);
+  bits.Bits(0, 2);
+  bits.Se(0);
+  bits.Ue(1);   // no deblocking
+  bits.Ue(25);  // one macroblock of raw samples, and then the slice breaks off
+  const FileBytes slice = bits.Unit(0x65);
+  picture.insert(picture.end(), slice.begin(), slice.end());
+  return picture;
+}
+
+FileBytes EncodedPicture(AVCodecID id) {
+  const Ptr<AVCodecContext> codec(avcodec_alloc_context3(avcodec_find_encoder(id)));
+  codec->width = kPictureSize.width;
+  codec->height = kPictureSize.height;
+  codec->pix_fmt = id == AV_CODEC_ID_MJPEG ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
+  codec->time_base = {1, kPictureRate};
+  codec->gop_size = 1;
+  Check(avcodec_open2(codec.get(), nullptr, nullptr));
+  const Ptr<AVFrame> frame(av_frame_alloc());
+  frame->format = codec->pix_fmt;
+  frame->width = codec->width;
+  frame->height = codec->height;
+  Check(av_frame_get_buffer(frame.get(), 0));
+  FillPicture(*frame, 0xFF808080);
+  Check(avcodec_send_frame(codec.get(), frame.get()));
+  Check(avcodec_send_frame(codec.get(), nullptr));
+  const Ptr<AVPacket> packet(av_packet_alloc());
+  Check(avcodec_receive_packet(codec.get(), packet.get()));
+  return {packet->data, packet->data + packet->size};
+}
+
+// Each place where `marker` starts, moved on by `offset` bytes.
+std::vector<size_t> Find(const FileBytes& bytes, std::span<const uint8_t> marker, size_t offset) {
+  std::vector<size_t> found;
+  for (auto at = bytes.begin();
+       (at = std::search(at, bytes.end(), marker.begin(), marker.end())) != bytes.end(); ++at) {
+    found.push_back(at - bytes.begin() + offset);
+  }
+  return found;
+}
+
+// A picture of the encoder's, with its size rewritten.
+FileBytes ClaimingPicture(ClaimingCodec codec, platform::Size size, int serial) {
+  const auto [width, height] = size;
+  switch (codec) {
+    case ClaimingCodec::H264: return H264Picture(size, serial);
+    case ClaimingCodec::Mjpeg: {
+      FileBytes picture = EncodedPicture(AV_CODEC_ID_MJPEG);
+      constexpr uint8_t kFrameStart[] = {0xFF, 0xC0};
+      for (const size_t at : Find(picture, kFrameStart, 5)) {
+        picture[at] = height >> 8, picture[at + 1] = height & 0xFF;
+        picture[at + 2] = width >> 8, picture[at + 3] = width & 0xFF;
+      }
+      return picture;
+    }
+    case ClaimingCodec::Mpeg2: {
+      FileBytes picture = EncodedPicture(AV_CODEC_ID_MPEG2VIDEO);
+      // Twelve bits of each side in the sequence header, and two more in its extension.
+      constexpr uint8_t kSequence[] = {0, 0, 1, 0xB3};
+      for (const size_t at : Find(picture, kSequence, 4)) {
+        picture[at] = (width >> 4) & 0xFF;
+        picture[at + 1] = (width & 0xF) << 4 | ((height >> 8) & 0xF);
+        picture[at + 2] = height & 0xFF;
+      }
+      constexpr uint8_t kExtension[] = {0, 0, 1, 0xB5};
+      for (const size_t at : Find(picture, kExtension, 4)) {
+        if (picture[at] >> 4 != 1) continue;
+        picture[at + 1] = (picture[at + 1] & 0xFE) | ((width >> 13) & 1);
+        picture[at + 2] = (picture[at + 2] & 0x1F) | ((width >> 12) & 1) << 7 | ((height >> 12) & 3) << 5;
+      }
+      return picture;
+    }
+  }
+  return {};
+}
+
+AVCodecID CodecIdOf(ClaimingCodec codec) {
+  switch (codec) {
+    case ClaimingCodec::H264: return AV_CODEC_ID_H264;
+    case ClaimingCodec::Mjpeg: return AV_CODEC_ID_MJPEG;
+    case ClaimingCodec::Mpeg2: return AV_CODEC_ID_MPEG2VIDEO;
+  }
+  return AV_CODEC_ID_NONE;
+}
+
+// The file, from its header to its trailer, around what `write` adds.
+void WriteMediaFile(const std::filesystem::path& path, AVFormatContext& file,
+                    const std::function<void()>& write) {
+  Check(avio_open(&file.pb, ("file:" + path.string()).c_str(), AVIO_FLAG_WRITE));
+  Check(avformat_write_header(&file, nullptr));
+  write();
+  Check(av_write_trailer(&file));
+  avio_closep(&file.pb);
+}
+
 }  // namespace
 
 void SaveClip(const std::filesystem::path& path, ClipKind kind, const std::vector<Shot>& shots) {
@@ -139,14 +317,52 @@ void SaveClip(const std::filesystem::path& path, ClipKind kind, const std::vecto
     if (id != AV_CODEC_ID_NONE) tracks.emplace_back(*file, id);
   }
 
-  Check(avio_open(&file->pb, ("file:" + path.string()).c_str(), AVIO_FLAG_WRITE));
-  Check(avformat_write_header(file, nullptr));
-  for (TrackEncoder& track : tracks) {
-    while (const Shot* shot = ShotAt(shots, track.Time())) track.AddFrame(*shot);
-    track.Encode(nullptr);
+  WriteMediaFile(path, *file, [&] {
+    for (TrackEncoder& track : tracks) {
+      while (const Shot* shot = ShotAt(shots, track.Time())) track.AddFrame(*shot);
+      track.Encode(nullptr);
+    }
+  });
+  avformat_free_context(file);
+}
+
+void SaveClaimingClip(const std::filesystem::path& path, const ClaimingClipDesc& desc) {
+  platform::ffmpeg::Silence();
+  AVFormatContext* file = nullptr;
+  Check(avformat_alloc_output_context2(&file, nullptr, desc.programStream ? "vob" : "avi", nullptr));
+  for (const ClaimingCodec codec : desc.tracks) {
+    AVStream* track = avformat_new_stream(file, nullptr);
+    track->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+    track->codecpar->codec_id = CodecIdOf(codec);
+    track->codecpar->width = desc.declared.width;
+    track->codecpar->height = desc.declared.height;
+    track->time_base = {1, kPictureRate};
   }
-  Check(av_write_trailer(file));
-  avio_closep(&file->pb);
+  std::optional<TrackEncoder> sound;
+  if (desc.sound) sound.emplace(*file, AV_CODEC_ID_MP2);
+
+  WriteMediaFile(path, *file, [&] {
+    const int pictures = static_cast<int>(desc.seconds * kPictureRate);
+    for (int serial = 0; serial < pictures; ++serial) {
+      for (size_t index = 0; index < desc.tracks.size(); ++index) {
+        const bool honest = desc.lastClaimsTheDeclared && index + 1 == desc.tracks.size();
+        const FileBytes picture =
+            ClaimingPicture(desc.tracks[index], honest ? desc.declared : desc.claimed, serial);
+        const Ptr<AVPacket> packet(av_packet_alloc());
+        Check(av_new_packet(packet.get(), static_cast<int>(picture.size())));
+        std::ranges::copy(picture, packet->data);
+        packet->stream_index = static_cast<int>(index);
+        packet->pts = packet->dts = av_rescale_q(serial, {1, kPictureRate}, file->streams[index]->time_base);
+        packet->duration = av_rescale_q(1, {1, kPictureRate}, file->streams[index]->time_base);
+        packet->flags = AV_PKT_FLAG_KEY;
+        Check(av_interleaved_write_frame(file, packet.get()));
+      }
+    }
+    if (sound) {
+      while (sound->Time() < desc.seconds) sound->AddFrame({desc.seconds, 0, 440});
+      sound->Encode(nullptr);
+    }
+  });
   avformat_free_context(file);
 }
 

@@ -3,14 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
 #include "platform/graphics/resources.h"
 #include "platform/video/ffmpeg.h"
-
-extern "C" {
-#include <libavutil/imgutils.h>
-}
 
 namespace platform {
 namespace {
@@ -21,7 +16,8 @@ struct FileKind {
   AVCodecID codec;
 };
 
-// TGA has no magic, so it takes whatever the others leave.
+// A file is of the first kind whose magic it starts with. TGA has no magic: it takes whatever the others
+// leave, and so must stay last. A new format is a row here and a value of `ImageFileFormat`.
 constexpr FileKind kFileKinds[] = {{"BM", ImageFileFormat::Bmp, AV_CODEC_ID_BMP},
                                    {"DDS ", ImageFileFormat::Dds, AV_CODEC_ID_DDS},
                                    {"\x89PNG", ImageFileFormat::Png, AV_CODEC_ID_PNG},
@@ -38,37 +34,20 @@ const FileKind& KindOf(std::span<const uint8_t> file) {
 
 size_t PixelBytes(Size size) { return static_cast<size_t>(size.width) * size.height * sizeof(Argb); }
 
-// What the decoder's pictures hold of the budget, for as long as the decoding lasts.
-struct Reservations {
-  size_t (*following)(Size);
-  std::vector<MemoryReservation> held;
-};
-
 // A progressive JPEG keeps two bytes of coefficients beside every byte of its picture, allocated once the
-// picture is.
-int ReservingGetBuffer(AVCodecContext* codec, AVFrame* frame, int flags) {
-  const int bytes =
-      av_image_get_buffer_size(static_cast<AVPixelFormat>(frame->format), frame->width, frame->height, 1);
-  if (bytes < 0) return bytes;
-  Reservations& reservations = *static_cast<Reservations*>(codec->opaque);
-  const size_t share = codec->codec_id == AV_CODEC_ID_MJPEG ? 3 : 1;
-  const Size size = {frame->width, frame->height};
-  // The scaler's picture and the bitmap follow.
-  const size_t following = 2 * PixelBytes(size) + (reservations.following ? reservations.following(size) : 0);
-  std::optional<MemoryReservation> reservation =
-      MemoryReservation::TryWithHeadroom(static_cast<size_t>(bytes) * share, following);
-  if (!reservation) return AVERROR(ENOMEM);
-  reservations.held.push_back(std::move(*reservation));
-  return avcodec_default_get_buffer2(codec, frame, flags);
+// picture is. The scaler's picture and the bitmap follow the decoding.
+ffmpeg::ReservedPictures ReservationsFor(AVCodecID id, size_t (*following)(Size)) {
+  return {id == AV_CODEC_ID_MJPEG ? size_t{3} : size_t{1},
+          [following](Size size) { return 2 * PixelBytes(size) + (following ? following(size) : 0); }};
 }
 
-ffmpeg::Ptr<AVFrame> DecodeFrame(AVCodecID id, std::span<const uint8_t> file, Reservations& reservations) {
+ffmpeg::Ptr<AVFrame> DecodeFrame(AVCodecID id, std::span<const uint8_t> file,
+                                 ffmpeg::ReservedPictures& pictures) {
   const ffmpeg::Ptr<AVCodecContext> codec(avcodec_alloc_context3(avcodec_find_decoder(id)));
   const ffmpeg::Ptr<AVPacket> packet(av_packet_alloc());
   ffmpeg::Ptr<AVFrame> frame(av_frame_alloc());
   codec->max_pixels = kMaxTexturePixels;
-  codec->opaque = &reservations;
-  codec->get_buffer2 = ReservingGetBuffer;
+  pictures.Attach(*codec);
   if (avcodec_open2(codec.get(), nullptr, nullptr) < 0) return nullptr;
   if (av_new_packet(packet.get(), static_cast<int>(file.size())) < 0) return nullptr;
   std::ranges::copy(file, packet->data);
@@ -103,8 +82,8 @@ std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> file, size_t (*
   if (file.empty()) return std::nullopt;
   ffmpeg::Silence();
   const FileKind& kind = KindOf(file);
-  Reservations reservations{following, {}};
-  const ffmpeg::Ptr<AVFrame> frame = DecodeFrame(kind.codec, file, reservations);
+  ffmpeg::ReservedPictures pictures = ReservationsFor(kind.codec, following);
+  const ffmpeg::Ptr<AVFrame> frame = DecodeFrame(kind.codec, file, pictures);
   const Size size = frame ? Size{frame->width, frame->height} : Size{};
   if (!frame || !IsTextureSize(size)) return std::nullopt;
   // The scaler's own picture, and the bitmap.

@@ -10,6 +10,7 @@
 
 namespace platform {
 
+// The numbers are kept: an image description gives them to its callers.
 enum class ImageFileFormat { Bmp = 0, Jpeg = 1, Tga = 2, Png = 3, Dds = 4, Ppm = 5 };
 
 // A picture as its file has it. The format is A8R8G8B8 only for an uncompressed picture with alpha.

@@ -12,6 +12,8 @@ namespace {
 
 int NextPowerOfTwo(int length) { return static_cast<int>(std::bit_ceil(static_cast<unsigned>(length))); }
 
+// Every side is rounded up to a power of two, and a height past the largest texture is halved. The library's
+// own kqi and PSD pictures keep a side of 1024 or more as it is (`PictureTextureSize` in core).
 Size TextureSizeFor(Size picture) {
   Size size = {NextPowerOfTwo(picture.width), NextPowerOfTwo(picture.height)};
   if (!IsTextureSize(size)) size.height /= 2;

@@ -1,6 +1,52 @@
 #include "platform/video/ffmpeg.h"
 
+extern "C" {
+#include <libavutil/imgutils.h>
+}
+
 namespace platform::ffmpeg {
+namespace {
+
+// The decoder's own buffer, and what it holds of the budget.
+struct ReservedBuffer {
+  AVBufferRef* buffer;
+  MemoryReservation reservation;
+};
+
+void FreeReservedBuffer(void* opaque, uint8_t*) {
+  auto* reserved = static_cast<ReservedBuffer*>(opaque);
+  av_buffer_unref(&reserved->buffer);
+  delete reserved;
+}
+
+}  // namespace
+
+void ReservedPictures::Attach(AVCodecContext& codec) {
+  codec.opaque = this;
+  codec.get_buffer2 = GetBuffer;
+}
+
+// The planes of a picture lie in the buffers that the frame names, all of which die with the first.
+int ReservedPictures::GetBuffer(AVCodecContext* codec, AVFrame* frame, int flags) {
+  const int bytes =
+      av_image_get_buffer_size(static_cast<AVPixelFormat>(frame->format), frame->width, frame->height, 1);
+  if (bytes < 0) return bytes;
+  const ReservedPictures& self = *static_cast<const ReservedPictures*>(codec->opaque);
+  std::optional<MemoryReservation> reservation = MemoryReservation::TryWithHeadroom(
+      static_cast<size_t>(bytes) * self.share_, self.headroom_({frame->width, frame->height}));
+  if (!reservation) return AVERROR(ENOMEM);
+  if (const int result = avcodec_default_get_buffer2(codec, frame, flags); result < 0) return result;
+
+  auto* reserved = new ReservedBuffer{frame->buf[0], std::move(*reservation)};
+  frame->buf[0] =
+      av_buffer_create(reserved->buffer->data, reserved->buffer->size, FreeReservedBuffer, reserved, 0);
+  if (!frame->buf[0]) {
+    frame->buf[0] = reserved->buffer;
+    delete reserved;
+    return AVERROR(ENOMEM);
+  }
+  return 0;
+}
 
 std::optional<Bitmap> Scaler::ToBitmap(const AVFrame& frame, Size size) {
   context_.reset(sws_getCachedContext(context_.release(), frame.width, frame.height,

@@ -16,12 +16,6 @@ constexpr Seconds kSmallestGap = 60ms;
 constexpr int kLowestRate = 1000;
 constexpr int kHighestRate = 768'000;
 
-std::unique_ptr<TrackReader> OpenTrack(const std::string& path, AVMediaType type,
-                                       const std::stop_token& stop) {
-  std::unique_ptr<TrackReader> reader = TrackReader::Open(path, stop);
-  return reader && reader->SelectTrack(type) ? std::move(reader) : nullptr;
-}
-
 // Turns frames of any sample format, rate and channels into those of a stream. These may change on the way.
 class Resampler {
  public:
@@ -76,8 +70,7 @@ class Resampler {
 }  // namespace
 
 bool CanDecode(const std::string& path) {
-  const std::unique_ptr<TrackReader> reader = TrackReader::Open(path, {});
-  return reader && (reader->SelectTrack(AVMEDIA_TYPE_AUDIO) || reader->SelectTrack(AVMEDIA_TYPE_VIDEO));
+  return TrackReader::Open(path, AVMEDIA_TYPE_AUDIO, {}) || TrackReader::Open(path, AVMEDIA_TYPE_VIDEO, {});
 }
 
 struct SoundDecoder::State {
@@ -92,7 +85,7 @@ SoundDecoder::~SoundDecoder() = default;
 
 std::unique_ptr<SoundDecoder> SoundDecoder::Open(const std::string& path, const std::stop_token& stop) {
   std::unique_ptr<SoundDecoder> decoder(new SoundDecoder);
-  decoder->state_->reader = OpenTrack(path, AVMEDIA_TYPE_AUDIO, stop);
+  decoder->state_->reader = TrackReader::Open(path, AVMEDIA_TYPE_AUDIO, stop);
   return decoder->state_->reader ? std::move(decoder) : nullptr;
 }
 
@@ -126,7 +119,7 @@ PictureDecoder::~PictureDecoder() = default;
 
 std::unique_ptr<PictureDecoder> PictureDecoder::Open(const std::string& path, const std::stop_token& stop) {
   std::unique_ptr<PictureDecoder> decoder(new PictureDecoder);
-  decoder->state_->reader = OpenTrack(path, AVMEDIA_TYPE_VIDEO, stop);
+  decoder->state_->reader = TrackReader::Open(path, AVMEDIA_TYPE_VIDEO, stop);
   return decoder->state_->reader ? std::move(decoder) : nullptr;
 }
 

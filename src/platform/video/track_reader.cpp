@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -13,6 +14,13 @@ using namespace std::chrono_literals;
 constexpr char kAdmittedFormats[] = "avi,asf,mpeg,mpegts,mpegvideo,mov,mp3,wav,aiff,au";
 constexpr int kIoBufferBytes = 1 << 15;
 constexpr int64_t kMostPixels = 4096 * 4096;
+// What the probe reads, and keeps, of a file at most. Its decoder is reserved for as many pictures of the
+// size that it may make, at two bytes a pixel, as it holds in the usual stream.
+constexpr int64_t kProbeBytes = 5'000'000;
+constexpr size_t kProbePictures = 4;
+constexpr size_t kProbeBytesPerPixel = 2;
+// Decoders align a picture's rows and sides before they check its size against the most that they may make.
+constexpr int kAlignment = 64;
 constexpr int kMostAttemptsPerFrame = 2000;
 
 constexpr Seconds kLongestPause = 30s;
@@ -21,15 +29,62 @@ constexpr Seconds kUsualFramePeriod = 40ms;
 
 int RefuseToOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
 
+// What the container says of a track's pictures; 0 where it says nothing.
+int64_t DeclaredPixels(const AVCodecParameters& track) {
+  if (track.width <= 0 || track.height <= 0) return track.width < 0 || track.height < 0 ? kMostPixels + 1 : 0;
+  return int64_t{track.width} * track.height;
+}
+
+// The most pixels that the probe's decoder may make of a picture: what the container declares, or the cap.
+int64_t ProbePixels(const AVCodecParameters& track) {
+  if (DeclaredPixels(track) == 0) return kMostPixels;
+  return std::min(int64_t{track.width + kAlignment} * (track.height + kAlignment), kMostPixels);
+}
+
 }  // namespace
 
-std::unique_ptr<TrackReader> TrackReader::Open(const std::string& path, std::stop_token stop) {
+std::unique_ptr<TrackReader> TrackReader::Open(const std::string& path, AVMediaType type,
+                                               std::stop_token stop) {
+  std::unique_ptr<TrackReader> reader = OpenFile(path, std::move(stop));
+  AVStream* track = reader ? reader->ChooseTrack(path, type) : nullptr;
+  if (!track || !reader->Probe(*track) || !reader->OpenCodec(*track)) return nullptr;
+  reader->track_ = track;
+  if (type == AVMEDIA_TYPE_VIDEO) reader->sizeCheck_.emplace(*track->codecpar);
+  return reader;
+}
+
+std::unique_ptr<TrackReader> TrackReader::OpenFile(const std::string& path, std::stop_token stop) {
   Silence();
   std::unique_ptr<TrackReader> reader(new TrackReader);
   reader->stop_ = std::move(stop);
   reader->file_.reset(std::fopen(path.c_str(), "rbe"));
-  if (!reader->file_ || !reader->OpenFormat()) return nullptr;
+  if (!reader->file_ || !reader->OpenFormat() || !reader->FindTracks()) return nullptr;
   return reader;
+}
+
+// The parser reads the track's parameters too: H.264 in some containers needs them to find its units.
+TrackReader::SizeCheck::SizeCheck(const AVCodecParameters& track)
+    : parser_(av_parser_init(track.codec_id)), codec_(avcodec_alloc_context3(nullptr)) {
+  if (avcodec_parameters_to_context(codec_.get(), &track) < 0) parser_.reset();
+  if (parser_) parser_->flags |= PARSER_FLAG_COMPLETE_FRAMES;
+}
+
+bool TrackReader::SizeCheck::PastTheCap(const AVPacket& packet) {
+  if (!parser_) return false;
+  uint8_t* out = nullptr;
+  int outBytes = 0;
+  for (int offset = 0; offset < packet.size;) {
+    const int used = av_parser_parse2(parser_.get(), codec_.get(), &out, &outBytes, packet.data + offset,
+                                      packet.size - offset, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+    if (used <= 0) break;
+    offset += used;
+  }
+  const auto pixels = [](int64_t width, int64_t height) {
+    return std::max(width, int64_t{0}) * std::max(height, int64_t{0});
+  };
+  return pixels(parser_->width, parser_->height) > kMostPixels ||
+         pixels(parser_->coded_width, parser_->coded_height) > kMostPixels ||
+         pixels(codec_->width, codec_->height) > kMostPixels;
 }
 
 int TrackReader::ReadBytes(void* reader, uint8_t* bytes, int count) {
@@ -55,22 +110,72 @@ bool TrackReader::OpenFormat() {
   format->io_open = RefuseToOpen;
   format->format_whitelist = av_strdup(kAdmittedFormats);
   format->protocol_whitelist = av_strdup("none");
+  format->probesize = kProbeBytes;
   // A failure frees the context.
   if (avformat_open_input(&format, "", nullptr, nullptr) < 0) return false;
   format_.reset(format);
-  return avformat_find_stream_info(format, nullptr) >= 0;
+  return true;
 }
 
-bool TrackReader::SelectTrack(AVMediaType type) {
+// A format without a header names its tracks as their packets come. Those that the probe would meet are found
+// by reading as far as it would, without decoding, and the file is then read again from its start.
+bool TrackReader::FindTracks() {
+  if (!(format_->ctx_flags & AVFMTCTX_NOHEADER)) return true;
+  while (avio_tell(format_->pb) < kProbeBytes && av_read_frame(format_.get(), packet_.get()) >= 0) {
+    av_packet_unref(packet_.get());
+  }
+  return av_seek_frame(format_.get(), -1, 0, AVSEEK_FLAG_BYTE) >= 0;
+}
+
+// A track whose pictures claim more than the cap is passed over. Every other track is discarded, so that the
+// probe neither reads nor decodes it.
+AVStream* TrackReader::ChooseTrack(const std::string& path, AVMediaType type) const {
   const std::span tracks(format_->streams, format_->nb_streams);
   const auto found = std::ranges::find_if(tracks, [&](const AVStream* track) {
+    const AVCodecParameters& parameters = *track->codecpar;
     const bool isCoverArt = track->disposition & AV_DISPOSITION_ATTACHED_PIC;
-    return track->codecpar->codec_type == type && !isCoverArt && OpenCodec(*track);
+    const bool hasPictures = type == AVMEDIA_TYPE_VIDEO;
+    return parameters.codec_type == type && !isCoverArt && avcodec_find_decoder(parameters.codec_id) &&
+           !(hasPictures && (DeclaredPixels(parameters) > kMostPixels || ClaimsPastTheCap(path, *track)));
   });
-  if (found == tracks.end()) return false;
-  track_ = *found;
-  for (AVStream* track : tracks) track->discard = track == track_ ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-  return true;
+  for (AVStream* track : tracks)
+    track->discard = found != tracks.end() && track == *found ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+  return found != tracks.end() ? *found : nullptr;
+}
+
+// Reads the track's packets in the span that the probe reads, with a reader of its own.
+bool TrackReader::ClaimsPastTheCap(const std::string& path, const AVStream& track) const {
+  const std::unique_ptr<TrackReader> scout = OpenFile(path, stop_);
+  if (!scout || track.index >= static_cast<int>(scout->format_->nb_streams)) return true;
+  for (AVStream* other : std::span(scout->format_->streams, scout->format_->nb_streams)) {
+    other->discard = other->index == track.index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+  }
+  SizeCheck sizes(*track.codecpar);
+  AVPacket& packet = *scout->packet_;
+  while (avio_tell(scout->format_->pb) < kProbeBytes && av_read_frame(scout->format_.get(), &packet) >= 0) {
+    const bool past = packet.stream_index == track.index && sizes.PastTheCap(packet);
+    av_packet_unref(&packet);
+    if (past) return true;
+  }
+  return false;
+}
+
+// The probe decodes a few frames of the track with a decoder of its own, which can be bounded only in the
+// size of its pictures. The budget is asked for what it may hold before it starts.
+bool TrackReader::Probe(const AVStream& track) {
+  const bool hasPictures = track.codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
+  const int64_t pixels = hasPictures ? ProbePixels(*track.codecpar) : 0;
+  const std::optional<MemoryReservation> reservation = MemoryReservation::Try(
+      kProbeBytes + static_cast<size_t>(pixels) * kProbePictures * kProbeBytesPerPixel);
+  if (!reservation) return false;
+
+  std::vector<AVDictionary*> options(format_->nb_streams);
+  AVDictionary*& own = options[track.index];
+  av_dict_set(&own, "threads", "1", 0);
+  if (hasPictures) av_dict_set_int(&own, "max_pixels", pixels, 0);
+  const int result = avformat_find_stream_info(format_.get(), options.data());
+  for (AVDictionary*& dictionary : options) av_dict_free(&dictionary);
+  return result >= 0;
 }
 
 bool TrackReader::OpenCodec(const AVStream& track) {
@@ -79,6 +184,7 @@ bool TrackReader::OpenCodec(const AVStream& track) {
   codec_.reset(avcodec_alloc_context3(decoder));
   codec_->max_pixels = kMostPixels;
   codec_->pkt_timebase = track.time_base;
+  if (track.codecpar->codec_type == AVMEDIA_TYPE_VIDEO) pictures_.Attach(*codec_);
   return avcodec_parameters_to_context(codec_.get(), track.codecpar) >= 0 &&
          avcodec_open2(codec_.get(), decoder, nullptr) >= 0;
 }
@@ -96,7 +202,8 @@ const AVFrame* TrackReader::NextFrame() {
 void TrackReader::FeedCodec() {
   while (av_read_frame(format_.get(), packet_.get()) >= 0) {
     // An empty packet would tell the codec that the file has ended.
-    const bool wanted = packet_->stream_index == track_->index && packet_->size > 0;
+    const bool wanted = packet_->stream_index == track_->index && packet_->size > 0 &&
+                        !(sizeCheck_ && sizeCheck_->PastTheCap(*packet_));
     if (wanted) avcodec_send_packet(codec_.get(), packet_.get());
     av_packet_unref(packet_.get());
     if (wanted) return;

@@ -3,17 +3,18 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
 #include "platform/graphics/gl/context.h"
+#include "platform/window/artwork.h"
 #include "platform/window/keyboard.h"
 #include "platform/window/messages.h"
 
@@ -23,20 +24,6 @@ namespace {
 // A size that comes back within this time was the desktop's answer, not the user's doing.
 constexpr int kRefusalMilliseconds = 500;
 constexpr int kDesktopPatienceMilliseconds = 1000;
-
-QIcon PlayerIcon() {
-  QPixmap picture(64, 64);
-  picture.fill(Qt::transparent);
-  QPainter painter(&picture);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(40, 60, 120));
-  painter.drawRoundedRect(2, 2, 60, 60, 12, 12);
-  painter.setBrush(Qt::white);
-  painter.drawPolygon(QPolygon({QPoint(23, 16), QPoint(49, 32), QPoint(23, 48)}));
-  painter.end();
-  return picture;
-}
 
 // Alt pressed and released alone gives the keys to the menu bar, whatever the style's own habit, and the
 // title that has them is shown as chosen.
@@ -69,14 +56,14 @@ QStyle* MenuBarStyle() {
   return style;
 }
 
-// The desktop answers requests in its own time.
+// The desktop answers requests in its own time: this sleeps until its events come, and gives up after a
+// while.
 void AwaitDesktop(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && !timer.hasExpired(kDesktopPatienceMilliseconds)) {
-    QApplication::processEvents();
-    QThread::msleep(1);
-  }
+  QTimer patience;
+  patience.setSingleShot(true);
+  patience.start(kDesktopPatienceMilliseconds);
+  QEventLoop events;
+  while (!done() && patience.isActive()) events.processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace
@@ -298,24 +285,6 @@ class Window::Frame : public QWidget {
   QSize requested_;
   QElapsedTimer sinceRequest_;
 };
-
-Icon ArrowCursor() {
-  constexpr int kSide = 32;
-  QImage image(kSide, kSide, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setBrush(Qt::white);
-  painter.drawPolygon(QPolygon({{0, 0}, {0, 16}, {4, 12}, {7, 19}, {9, 18}, {6, 11}, {11, 11}}));
-  painter.end();
-
-  Icon icon{.maskSize = {kSide, kSide}};
-  for (int i = 0; i < kSide * kSide; ++i) {
-    const QRgb pixel = image.pixel(i % kSide, i / kSide);
-    icon.mask.push_back(qAlpha(pixel) == 0);
-    icon.color.push_back(pixel & RGB_MASK);
-  }
-  return icon;
-}
 
 Window::Window(const WindowDesc& desc) : frame_(std::make_unique<Frame>(desc.menu)) {
   frame_->setWindowIcon(PlayerIcon());

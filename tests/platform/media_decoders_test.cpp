@@ -1,0 +1,90 @@
+#include "platform/video/media_decoders.h"
+
+#include "platform/system/memory_budget.h"
+#include "support/clip_writer.h"
+#include "support/library_test.h"
+#include "support/peak_resident.h"
+
+namespace kq::test {
+namespace {
+
+using platform::MemoryInUse;
+using platform::SetMemoryBudget;
+using platform::Size;
+
+constexpr size_t kMiB = 1 << 20;
+constexpr Size kFarBeyondTheCap = {16000, 16000};
+constexpr Size kTheCap = {4096, 4096};
+
+class MediaDecoders : public LibraryTest {
+ protected:
+  ~MediaDecoders() override { SetMemoryBudget(platform::DefaultMemoryBudget()); }
+
+  // As the media window opens a file: asked whether it plays, then opened for its pictures and its sound.
+  // Whether it showed a picture.
+  static bool OpenAsTheMediaWindowDoes(const std::string& path) {
+    platform::CanDecode(path);
+    const auto pictures = platform::PictureDecoder::Open(path);
+    const bool shown = pictures && pictures->Advance() && pictures->Picture({64, 36});
+    platform::SoundDecoder::Open(path);
+    return shown;
+  }
+
+  const size_t idle = MemoryInUse();
+};
+
+TEST_F(MediaDecoders, PicturesThatClaimPastTheCapAreRefusedBeforeTheyCostMemory) {
+  const std::pair<const char*, ClaimingClipDesc> cases[] = {
+      {"one H.264 track", {.tracks = {ClaimingCodec::H264}, .claimed = kFarBeyondTheCap}},
+      {"H.264, MJPEG and MPEG-2 tracks",
+       {.tracks = {ClaimingCodec::H264, ClaimingCodec::Mjpeg, ClaimingCodec::Mpeg2, ClaimingCodec::H264},
+        .claimed = kFarBeyondTheCap}},
+      {"MJPEG and MPEG-2 tracks, beside a sound",
+       {.tracks = {ClaimingCodec::Mjpeg, ClaimingCodec::Mpeg2}, .claimed = kFarBeyondTheCap, .sound = true}},
+      {"tracks that say so in the container too",
+       {.tracks = {ClaimingCodec::Mjpeg, ClaimingCodec::H264},
+        .claimed = kFarBeyondTheCap,
+        .declared = kFarBeyondTheCap}},
+      {"a program stream",
+       {.tracks = {ClaimingCodec::Mpeg2, ClaimingCodec::H264},
+        .claimed = {16368, 16368},
+        .programStream = true}},
+      {"pictures just past the cap",
+       {.tracks = {ClaimingCodec::H264, ClaimingCodec::Mpeg2}, .claimed = {8192, 8192}}},
+  };
+  for (const auto& [name, desc] : cases) {
+    SCOPED_TRACE(name);
+    SaveClaimingClip("claim.avi", desc);
+    ResetPeakResident();
+    const size_t before = PeakResident();
+    EXPECT_FALSE(OpenAsTheMediaWindowDoes("claim.avi"));
+    EXPECT_LT(PeakResident() - before, 20 * kMiB + kFreedButResident);
+    EXPECT_EQ(MemoryInUse(), idle);
+  }
+}
+
+TEST_F(MediaDecoders, TracksThatClaimPastTheCapArePassedOver) {
+  SaveClaimingClip("claim.avi", {.tracks = {ClaimingCodec::Mpeg2, ClaimingCodec::H264, ClaimingCodec::H264},
+                                 .claimed = kFarBeyondTheCap,
+                                 .lastClaimsTheDeclared = true});
+  ResetPeakResident();
+  const size_t before = PeakResident();
+  EXPECT_TRUE(OpenAsTheMediaWindowDoes("claim.avi"));
+  EXPECT_LT(PeakResident() - before, 20 * kMiB + kFreedButResident);
+}
+
+// The pictures of a video at the cap are reserved from the budget, the probe's as well, and the video is
+// refused when the budget cannot spare them.
+TEST_F(MediaDecoders, AVideoAtTheCapPlaysWhenTheBudgetCanSpareItsPictures) {
+  // Its pictures are made whole by the decoder, from a slice of one macroblock.
+  SaveClaimingClip("large.avi", {.tracks = {ClaimingCodec::H264}, .claimed = kTheCap, .declared = kTheCap});
+  EXPECT_TRUE(OpenAsTheMediaWindowDoes("large.avi"));
+  EXPECT_EQ(MemoryInUse(), idle);
+
+  SetMemoryBudget(idle + 16 * kMiB);
+  EXPECT_FALSE(OpenAsTheMediaWindowDoes("large.avi"));
+  EXPECT_EQ(MemoryInUse(), idle);
+}
+
+}  // namespace
+}  // namespace kq::test
