@@ -52,8 +52,9 @@ std::vector<Reader> Readers() {
   };
   std::vector<Reader> readers;
   for (const char* target : {"kqp", "rok", "mqo", "lwo", "dxf"}) readers.push_back(model(target));
-  // A compressed .x unfolds to what the capacities hold, whatever the file's length, and the header of an mx
-  // file gives its groups, up to the capacity, whether or not their names follow.
+  // A compressed .x reads as the text that it unfolds to, which keeps what the capacities and the reader's
+  // limit of list entries hold, whatever the file's length, and the header of an mx file gives its groups, up
+  // to the capacity, whether or not their names follow.
   for (const char* target : {"x", "mx"}) {
     readers.push_back(model(target));
     readers.back().boundedByCapacity = true;

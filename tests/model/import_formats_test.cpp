@@ -75,6 +75,46 @@ TEST(XReader, MakesGroupsAndTexturesAndSortsTheTrianglesByThem) {
   EXPECT_THAT(model.bones[1].tracks, ElementsAre(BoneTrack(16)));
 }
 
+// Over the capacity, the faces kept are the first of the file's sorted by material: all 35,000 red ones, then
+// the first 30,000 green ones, each in the file's order.
+TEST(XReader, KeepsTheFirstFacesInTheOrderOfTheirMaterials) {
+  constexpr int kTriangles = 70000;
+  Model3 model;
+  ASSERT_EQ(ReadX(WriteLargeX(3 * kTriangles, kTriangles), model), size_t{kTriangles});
+  ASSERT_THAT(model.faces, SizeIs(PolygonCapacity));
+  std::vector<int> expected;  // the triangle of the file that each face is, and its group
+  for (int t = 0; t < kTriangles; t += 2) expected.push_back(t);
+  for (int t = 1; std::ssize(expected) < PolygonCapacity; t += 2) expected.push_back(t);
+  std::vector<int> kept;
+  int wrongGroups = 0;
+  for (size_t f = 0; f < model.faces.size(); ++f) {
+    const Model3Face& face = model.faces[f];
+    kept.push_back(face.corners[0].position / 3);
+    wrongGroups += face.group != expected[f] % 2;
+  }
+  EXPECT_TRUE(kept == expected);
+  EXPECT_EQ(wrongGroups, 0);
+  const Model3Face& firstGreen = model.faces.at(kTriangles / 2);
+  EXPECT_THAT(model.positions.at(firstGreen.corners[2].position), IsAt(2, 0, 0));
+  EXPECT_EQ(model.groups[1].colour, (Color{0, 255, 0, 255}));
+}
+
+// A body of some 80 MB, of which the compressed form was once refused.
+TEST(XReader, ACompressedFileReadsAsItsText) {
+  Model3 text, packed;
+  ASSERT_EQ(ReadX(WriteLargeX(5'000'000, 60'000), text), 60'000U);
+  ASSERT_EQ(ReadX(WriteLargeX(5'000'000, 60'000, {.compressed = true}), packed), 60'000U);
+  EXPECT_THAT(text.positions, SizeIs(VertexCapacity));
+  EXPECT_THAT(text.faces, SizeIs(60'000));
+  EXPECT_EQ(packed.positions, text.positions);
+  EXPECT_EQ(packed.colours, text.colours);
+  EXPECT_EQ(packed.uvs, text.uvs);
+  EXPECT_TRUE(std::ranges::equal(packed.faces, text.faces, [](const Model3Face& a, const Model3Face& b) {
+    return a.group == b.group && std::ranges::equal(a.Corners(), b.Corners());
+  }));
+  EXPECT_EQ(packed.groups.size(), text.groups.size());
+}
+
 const std::string kMqoHeader = "Metasequoia Document|Format Text Ver 1.0|";
 
 TEST(MqoReader, JoinsTheObjectsAndMakesAGroupOfEachMaterial) {

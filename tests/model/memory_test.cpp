@@ -1,12 +1,16 @@
 // Models against the memory budget.
 #include "model/memory.h"
 
+#include <malloc.h>
+
 #include "core/library_state.h"
+#include "model/formats/x.h"
 #include "model/loader.h"
 #include "model_fixture.h"
 #include "platform/system/memory_budget.h"
 #include "support/peak_resident.h"
 #include "support/writers/kqp_writer.h"
+#include "support/writers/x_writer.h"
 
 namespace kq::test {
 namespace {
@@ -103,6 +107,29 @@ TEST_F(ModelMemory, AMeshThatTheBudgetCannotSpareLeavesTheModelDrawnFromItsFaces
   EXPECT_EQ(model.RenderMode, RenderMode::Faces);
   EXPECT_FALSE(DataOf(model).IndexedBufferMesh);
   EXPECT_THAT(DataOf(model).groupBuffers, Each(testing::Field(&GroupBuffers::vertices, nullptr)));
+}
+
+// What reading a file that is already in memory holds at the most, beyond what was resident before.
+size_t PeakOfReadingX(const FileBytes& file) {
+  malloc_trim(0);
+  ResetPeakResident();
+  const size_t before = Resident();
+  Model3 model;
+  EXPECT_EQ(ReadX(file, model), 60'000U);
+  return PeakResident() - before;
+}
+
+// A compressed body is inflated as it is read, a few blocks at a time: reading it holds no more than reading
+// its text, where the whole of it would be some 80 MB more.
+TEST_F(ModelMemory, AHugeCompressedXCostsNoMoreThanItsText) {
+  constexpr size_t kMiB = size_t{1} << 20;
+  const FileBytes text = WriteLargeX(5'000'000, 60'000);
+  const FileBytes packed = WriteLargeX(5'000'000, 60'000, {.compressed = true});
+  const size_t ofText = PeakOfReadingX(text);
+  const size_t ofPacked = PeakOfReadingX(packed);
+  RecordProperty("TextPeakMiB", std::to_string(ofText / kMiB));
+  RecordProperty("CompressedPeakMiB", std::to_string(ofPacked / kMiB));
+  EXPECT_LT(ofPacked, ofText + 8 * kMiB) << text.size() / kMiB << " MiB of text";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/graphics/mesh/x_mesh.h"
 
 #include "platform/graphics/mesh/x_document.h"
+#include "platform/system/file_system.h"
 #include "support/model_matchers.h"
+#include "support/writers/hostile_writer.h"
 #include "support/writers/model_builder.h"
 #include "support/writers/x_writer.h"
 
@@ -15,6 +17,19 @@ using testing::ElementsAre;
 using testing::SizeIs;
 
 const std::string kTriangle = "3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;";
+
+// The second bytes of 本 and マ are braces.
+const std::string kLooseText = R"(
+    template Mesh { <3D82AB44-62DA-11cf-AB39-0020AF71E433> DWORD n; array Vector v[n]; [...] }
+    Header { 1; 0; 1; }  // a comment {
+    # another }
+    Mesh 1本マ{ 5;; 0,0,0  +1.5e1;0;0;,, 1 1 0; -1.#IND00;2;0// stuck on
+      .5;3;0;; 2; 5;0,1,2,3,4;, 2;0,1;;
+      SkinWeights { "bone}"; 1; 0; Nested { 1.0; } }
+      MeshTextureCoords { 2; 0.25;0.5;, 1;1;; }
+      MeshVertexColors { 2; 1; 1.0;0.5;0.0;1.0;;, 9; 1;1;1;1;; }
+    }
+    AnimationSet { Animation { { 1本マ } } })";
 
 std::optional<XMesh> LoadText(const std::string& body, XForm form = {}) {
   return LoadXMesh(WrapXBody(ByteWriter().Text(body).bytes, form));
@@ -41,19 +56,7 @@ TEST(XMesh, AllEightFormsGiveTheSameMesh) {
 }
 
 TEST(XMesh, ReadsLooseTextAndPassesOverWhatItDoesNotKnow) {
-  // The second bytes of 本 and マ are braces.
-  const XMesh mesh = LoadText(R"(
-    template Mesh { <3D82AB44-62DA-11cf-AB39-0020AF71E433> DWORD n; array Vector v[n]; [...] }
-    Header { 1; 0; 1; }  // a comment {
-    # another }
-    Mesh 1本マ{ 5;; 0,0,0  +1.5e1;0;0;,, 1 1 0; -1.#IND00;2;0// stuck on
-      .5;3;0;; 2; 5;0,1,2,3,4;, 2;0,1;;
-      SkinWeights { "bone}"; 1; 0; Nested { 1.0; } }
-      MeshTextureCoords { 2; 0.25;0.5;, 1;1;; }
-      MeshVertexColors { 2; 1; 1.0;0.5;0.0;1.0;;, 9; 1;1;1;1;; }
-    }
-    AnimationSet { Animation { { 1本マ } } })")
-                         .value();
+  const XMesh mesh = LoadText(kLooseText).value();
   EXPECT_THAT(mesh.indexes, ElementsAre(0, 1, 2, 0, 2, 3, 0, 3, 4));
   EXPECT_THAT(mesh.faceMaterials, ElementsAre(0, 0, 0));
   EXPECT_THAT(mesh.materials, SizeIs(0));
@@ -111,44 +114,93 @@ TEST(XMesh, MaterialsComeInlineAndByReference) {
   EXPECT_THAT(mesh.faceMaterials, ElementsAre(0, 1, 1, 1, 2));
 }
 
-// Polygons that use a vertex past the cut are left out, and the polygon that passes the limit of triangles
-// keeps the corners within it.
-TEST(XMesh, KeepsWhatTheLimitsAllowAndReadsOverTheRest) {
+// The triangles that use a vertex past the cut are left out, and of the others the first in the order of
+// their materials are kept, each material in the file's order.
+TEST(XMesh, KeepsTheFirstTrianglesByMaterialAmongTheKeptVertices) {
   const std::string body = R"(Mesh { 6; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;, 2;0;0;, 2;1;0;;
     4; 3;0,1,2;, 3;1,4,2;, 5;0,1,2,3,0;, 3;0,2,3;;
     MeshNormals { 6; 0;0;1;, 0;0;1;, 0;0;1;, 0;0;1;, 0;0;1;, 0;0;-1;; 4; 3;0,1,2;, 3;1,4,2;, 5;0,1,2,3,0;, 3;5,5,5;; }
-    MeshMaterialList { 2; 4; 0, 1, 1, 0;; Material { 1;0;0;1;; 5; 0;0;0;; 0;0;0;; } Material { 0;1;0;1;; 5; 0;0;0;; 0;0;0;; } } })";
+    MeshMaterialList { 2; 4; 1, 0, 1, 0;; Material { 1;0;0;1;; 5; 0;0;0;; 0;0;0;; } Material { 0;1;0;1;; 5; 0;0;0;; 0;0;0;; } } })";
   const XMesh mesh =
       LoadXMesh(WrapXBody(ByteWriter().Text(body).bytes), {.vertices = 4, .triangles = 3}).value();
   EXPECT_THAT(mesh.vertices, SizeIs(4));
-  EXPECT_THAT(mesh.indexes, ElementsAre(0, 1, 2, 0, 1, 2));
-  EXPECT_THAT(mesh.faceMaterials, ElementsAre(0, 1));
+  EXPECT_THAT(mesh.indexes, ElementsAre(0, 2, 3, 0, 1, 2, 0, 1, 2));
+  EXPECT_THAT(mesh.faceMaterials, ElementsAre(0, 1, 1));
   EXPECT_EQ(mesh.fileTriangles, 6);
   EXPECT_EQ(LoadText(body).value().indexes.size(), 18);
 }
 
-TEST(XMesh, ManyMeshesTogetherKeepNoMoreThanTheLimits) {
+// A mesh placed again starts with the vertices after those of the meshes before, and its triangles of a
+// shared material come before those of a later material.
+TEST(XMesh, TheChoiceOfTrianglesTakesInEveryPlacedMesh) {
+  const std::string body = R"(Material Red { 1;0;0;1;; 5; 0;0;0;; 0;0;0;; }
+    Mesh Twice { 3; 0;0;0;, 1;0;0;, 0;1;0;; 2; 3;0,1,2;, 3;2,1,0;; MeshMaterialList { 1; 1; 0;; {Red} } }
+    Mesh { 4; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;; 4; 3;0,1,2;, 3;0,2,3;, 3;1,2,3;, 3;0,1,3;;
+      MeshMaterialList { 2; 4; 0, 1, 0, 1;; {Red} Material Blue { 0;0;1;1;; 5; 0;0;0;; 0;0;0;; } } }
+    Frame { {Twice} }
+    Frame { FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 5,0,0,1;; } {Twice} })";
+  const XMesh mesh =
+      LoadXMesh(WrapXBody(ByteWriter().Text(body).bytes), {.vertices = 100, .triangles = 6}).value();
+  EXPECT_THAT(mesh.vertices, SizeIs(10));
+  EXPECT_THAT(mesh.vertices.at(9).position, IsAt(5, 1, 0));
+  EXPECT_THAT(mesh.materials, SizeIs(2));
+  EXPECT_THAT(mesh.faceMaterials, ElementsAre(0, 0, 0, 0, 0, 0));
+  EXPECT_THAT(mesh.indexes, ElementsAre(0, 1, 2, 1, 2, 3, 4, 5, 6, 6, 5, 4, 7, 8, 9, 9, 8, 7));
+  EXPECT_EQ(mesh.fileTriangles, 8);
+}
+
+TEST(XMesh, ManyMeshesTogetherKeepNoMoreVerticesThanTheLimits) {
   const std::string body = Repeated("Mesh {" + kTriangle + "MeshNormals {" + kTriangle + "} }", 5);
+  platform::XTokens tokens(body, platform::XEncoding::Text);
   const platform::XDocument document =
-      platform::ParseXDocument({body, platform::XEncoding::Text}, {.vertices = 7, .triangles = 2}).value();
-  size_t vertices = 0, normals = 0, triangles = 0;
+      platform::ParseXDocument(tokens, {.vertices = 7, .triangles = 2}).value();
+  size_t vertices = 0, normals = 0;
   for (const platform::XMeshObject& mesh : document.meshes.objects) {
     vertices += mesh.vertices.size();
     normals += mesh.normals.size();
-    triangles += mesh.polygons.cornerCounts.size();
   }
   EXPECT_THAT(document.meshes.objects, SizeIs(5));
   EXPECT_EQ(vertices, 7);
   EXPECT_EQ(normals, 7);
-  EXPECT_EQ(triangles, 2);
+  EXPECT_THAT(LoadXMesh(WrapXBody(ByteWriter().Text(body).bytes), {.vertices = 7, .triangles = 2})->indexes,
+              ElementsAre(0, 1, 2, 3, 4, 5));
   EXPECT_EQ(LoadText(body).value().indexes.size(), 15) << "within the limits, every mesh is kept";
 }
 
-TEST(XMesh, RefusesACompressedBodyLongerThanTheLimitsCouldUse) {
-  const FileBytes body = ByteWriter().Text("Mesh M {" + kTriangle + "}" + std::string(1100000, ' ')).bytes;
-  EXPECT_TRUE(LoadXMesh(WrapXBody(body), {.vertices = 3, .triangles = 1}));
-  EXPECT_TRUE(LoadXMesh(WrapXBody(body, {.compressed = true})));
-  EXPECT_FALSE(LoadXMesh(WrapXBody(body, {.compressed = true}), {.vertices = 3, .triangles = 1}));
+// An object of no use to the reader, in front of a body, that is `bytes` long in the body's form.
+FileBytes Padded(const FileBytes& body, size_t bytes, bool binary) {
+  ByteWriter out;
+  if (binary) {
+    out.Int16(1).String("Pad").Int16(10).Int16(2).String(std::string(bytes - 19, 'p')).Int16(11);
+  } else {
+    out.Text("Pad{\"" + std::string(bytes - 8, 'p') + "\";}");
+  }
+  return out.Raw(body).bytes;
+}
+
+// Every token in turn lies across two compressed blocks, while the lists past the limits are passed over.
+TEST(XMesh, ACompressedBodyReadsAsItsText) {
+  constexpr size_t kBlockBytes = 32768;
+  constexpr platform::XMeshLimits kLimits = {.vertices = 5, .triangles = 1};
+  Model3 model = GridModel(2, 1);
+  model.VertexColourSwitch = true;
+  for (const auto& [written, binary] :
+       {std::pair(WriteX(model), false), std::pair(WriteX(model, {.binary = true}), true),
+        std::pair(WrapXBody(ByteWriter().Text(kLooseText).bytes), false)}) {
+    const FileBytes body(written.begin() + 16, written.end());  // behind its header
+    const XMesh expected = LoadXMesh(written, kLimits).value();
+    for (size_t shift = 0; shift <= body.size(); ++shift) {
+      const FileBytes padded = Padded(body, kBlockBytes - shift, binary);
+      ASSERT_EQ(LoadXMesh(WrapXBody(padded, {.binary = binary, .compressed = true}), kLimits), expected)
+          << binary << " " << shift;
+    }
+  }
+}
+
+TEST(XMesh, TokensLongerThanABlockReadTheSameCompressed) {
+  const XMesh mesh = LoadXMesh(XOfLongTokens({})).value();
+  EXPECT_THAT(mesh.vertices.at(1).position, IsAt(2, 0, 0));
+  EXPECT_EQ(LoadXMesh(XOfLongTokens({.compressed = true})), mesh);
 }
 
 TEST(XMesh, RefusesDamageDeepNestingAndBombs) {
@@ -166,9 +218,24 @@ TEST(XMesh, RefusesDamageDeepNestingAndBombs) {
        }) {
     EXPECT_FALSE(LoadText(body)) << body.substr(0, 60);
   }
-  FileBytes padded = ByteWriter().Text(mesh).bytes;
-  padded.resize(65 << 20, ' ');
-  EXPECT_FALSE(LoadXMesh(WrapXBody(padded, {.compressed = true})));
+
+  // A body longer than any file that is read, told by its blocks' headers before any is inflated; and a
+  // block that is damaged, or has lost its signature, even behind the mesh.
+  constexpr size_t kBlockBytes = 65535;
+  EXPECT_FALSE(LoadXMesh(XOfInflatingBlocks(platform::kLargestFile / kBlockBytes + 1)));
+  const FileBytes packed =
+      WrapXBody(ByteWriter().Text(mesh + std::string(100000, ' ')).bytes, {.compressed = true});
+  ASSERT_TRUE(LoadXMesh(packed));
+  size_t lastBlock = 20;  // behind the header and the length of the whole
+  for (size_t at = lastBlock; at + 4 < packed.size(); at += 4 + (packed[at + 2] | packed[at + 3] << 8)) {
+    lastBlock = at;
+  }
+  FileBytes damaged = packed;
+  ++damaged[lastBlock + 1];  // it claims more than it holds
+  EXPECT_FALSE(LoadXMesh(damaged));
+  FileBytes unsigned_ = packed;
+  unsigned_[lastBlock + 4] = 'X';
+  EXPECT_FALSE(LoadXMesh(unsigned_));
 }
 
 }  // namespace

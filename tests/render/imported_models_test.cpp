@@ -52,6 +52,13 @@ TEST_F(ImportedModels, EachFormatIsDrawnAsTheSameShapeFromAKqpFile) {
   }
 }
 
+// A body of some 80 MB, of which the compressed form was once refused.
+TEST_F(ImportedModels, ACompressedFileIsDrawnAsItsText) {
+  const platform::Bitmap text = Show("text.x", WriteLargeX(5'000'000, 60'000));
+  ASSERT_LT(CountPixels(text, kGrey), KQ.WindowWidth * KQ.WindowHeight * 9 / 10);
+  EXPECT_TRUE(PicturesAgree(Show("packed.x", WriteLargeX(5'000'000, 60'000, {.compressed = true})), text, 0));
+}
+
 TEST_F(ImportedModels, AFailedImportLeavesTheMoviePlaying) {
   EXPECT_EQ(CountPixels(Show("bad.x", ByteWriter().Text("xof 0303txt 0032 Mesh {").bytes), kGrey),
             KQ.WindowWidth * KQ.WindowHeight);

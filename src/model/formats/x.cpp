@@ -1,7 +1,6 @@
 #include "model/formats/x.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "core/files.h"
 #include "core/library_state.h"
@@ -36,18 +35,15 @@ void ConvertVertices(std::span<const platform::XVertex> vertices, Model3& model)
   }
 }
 
+// The mesh has them sorted by material, and no more than the capacity.
 void ConvertTriangles(const platform::XMesh& mesh, Model3& model) {
-  std::vector<size_t> order(mesh.faceMaterials.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::ranges::stable_sort(order, {}, [&](size_t triangle) { return mesh.faceMaterials[triangle]; });
-
-  model.faces.resize(std::min<size_t>(order.size(), PolygonCapacity));
+  model.faces.resize(mesh.faceMaterials.size());
   for (size_t f = 0; f < model.faces.size(); ++f) {
     Model3Face& face = model.faces[f];
     face.cornerCount = 3;
-    face.group = mesh.faceMaterials[order[f]];
+    face.group = mesh.faceMaterials[f];
     for (int k = 0; k < face.cornerCount; ++k) {
-      const int vertex = mesh.indexes[3 * order[f] + k];
+      const int vertex = mesh.indexes[3 * f + k];
       face.corners[k] = {vertex, vertex, vertex, vertex};
     }
   }

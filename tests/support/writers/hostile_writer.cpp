@@ -8,6 +8,7 @@
 #include "core/strings.h"
 #include "model/formats/kqp.h"
 #include "model/model3.h"
+#include "platform/system/file_system.h"
 #include "support/writers/kqp_writer.h"
 #include "support/writers/model_builder.h"
 #include "support/writers/sound_writer.h"
@@ -46,7 +47,17 @@ FileBytes BinaryXOfManyVertices(size_t vertices) {
   return WriteX(model, {.binary = true, .compressed = true});
 }
 
-// Blocks that each inflate to the most a block can hold, far beyond any mesh.
+}  // namespace
+
+FileBytes XOfLongTokens(XForm form) {
+  const std::string name(40000, 'N');
+  const std::string text = "Mesh " + name + " { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; Note { \"" +
+                           std::string(40000, 's') + "\"; } // " + std::string(40000, 'c') + "\n }" +
+                           " Frame { FrameTransformMatrix { 2,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; } { " +
+                           name + " } }";
+  return WrapXBody(TextBytes(text), {.compressed = form.compressed});
+}
+
 FileBytes XOfInflatingBlocks(int blocks) {
   constexpr int kBlockBytes = 65535;
   const std::string spaces(kBlockBytes, ' ');
@@ -68,6 +79,19 @@ FileBytes XOfInflatingBlocks(int blocks) {
     out.Int16(kBlockBytes).Int16(std::ssize(packed) + 2).Text("CK").Raw(packed);
   }
   return out.bytes;
+}
+
+namespace {
+
+// Faces past the capacity on three vertices, in two materials by turns, in the binary form, compressed.
+FileBytes XOfInterleavedFaces(int faces) {
+  Model3 model;
+  AddFace(model, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  model.normals.clear();
+  SetGroupCount(model, 2);
+  model.faces.resize(faces, model.faces[0]);
+  for (int face = 1; face < faces; face += 2) model.faces[face].group = 1;
+  return WriteX(model, {.binary = true, .compressed = true});
 }
 
 // Counts at the model's limits, with as few bytes behind them as the version allows.
@@ -207,6 +231,10 @@ std::vector<HostileFile> WriteHostileFiles(bool small) {
        BinaryXOfManyVertices(VertexCapacity + 1000)},
       {"x", "a count of four billion", TextBytes("xof 0303txt 0032Mesh { 4000000000; 0;0;0;; }")},
       {"x", "blocks that inflate past any mesh", XOfInflatingBlocks(1100)},
+      {"x", "blocks that claim more than the largest file",
+       XOfInflatingBlocks(platform::kLargestFile / 65535 + 1)},
+      {"x", "faces past the capacity in two materials by turns", XOfInterleavedFaces(PolygonCapacity + 5000)},
+      {"x", "tokens longer than a block, compressed", XOfLongTokens({.compressed = true})},
       {"kqp", "256 groups and 4096 motions", KqpOfManyTracks(kKqpWithMotions, kMaxGroups, kMaxMotions, 1)},
       {"kqp", "1024 default keys a bone", KqpOfManyDefaultKeys()},
       {"kqp", "group tracks of 256 motions", KqpOfManyTracks(kKqpWithSubMeshes, kMaxGroups, 256, 2)},
@@ -243,6 +271,8 @@ std::vector<HostileFile> WriteHostileFiles(bool small) {
     files.push_back({"x", "8,000,000 vertices", XOfManyVertices(8'000'000, {})});
     files.push_back({"x", "28 meshes at the capacity, compressed",
                      XOfManyMeshes(28, VertexCapacity, {.compressed = true})});
+    files.push_back({"x", "5,000,000 vertices and 60,000 faces, compressed",
+                     WriteLargeX(5'000'000, 60'000, {.compressed = true})});
     files.push_back({"kqp", "group tracks of 4096 motions",
                      KqpOfManyTracks(kKqpWithSubMeshes, kMaxGroups, kMaxMotions, kMaxBones)});
     files.push_back({"rok", "1,000,000 faces", RokOfManyFaces(1'000'000)});

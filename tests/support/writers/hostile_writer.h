@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/writers/byte_writer.h"
+#include "support/writers/x_writer.h"
 
 namespace kq::test {
 
@@ -17,6 +18,13 @@ struct HostileFile {
 
 // Written to be read, whatever their size; `small` leaves out those above a megabyte.
 std::vector<HostileFile> WriteHostileFiles(bool small);
+
+// A text .x file whose one mesh has a name, a string and a comment that are each longer than a compressed
+// block, and is placed by a frame that doubles x.
+FileBytes XOfLongTokens(XForm form);
+// A compressed .x file of `blocks` blocks, each of which inflates to the most that a block can hold of
+// spaces.
+FileBytes XOfInflatingBlocks(int blocks);
 
 // Copies of `file` with each of its first `span` bytes, in steps of two, starting a 16- or 32-bit count of
 // the largest sizes that readers meet.

@@ -154,6 +154,26 @@ FileBytes WriteX(const Model3& model, XForm form) {
   return WrapXBody(x.out.bytes, form);
 }
 
+FileBytes WriteLargeX(size_t vertices, size_t triangles, XForm form) {
+  constexpr size_t kRow = 300;
+  std::string text = StringPrintf("Mesh {\n%zu;\n", vertices);
+  text.reserve(vertices * 16 + triangles * 24);
+  for (size_t t = 0; t < triangles; ++t) {
+    const size_t x = t % kRow, y = t / kRow;
+    text += StringPrintf("%zu;%zu;0;,%zu;%zu;0;,%zu;%zu;0;,", x, y, x, y + 1, x + 1, y);
+  }
+  for (size_t v = 3 * triangles; v < vertices; ++v) text += "10.5;20.5;30.5;,";
+  text.back() = ';';
+  text += StringPrintf("\n%zu;\n", triangles);
+  for (size_t t = 0; t < triangles; ++t) text += StringPrintf("3;%zu,%zu,%zu;,", 3 * t, 3 * t + 1, 3 * t + 2);
+  text.back() = ';';
+  text += StringPrintf("\nMeshMaterialList { 2; %zu;\n", triangles);
+  for (size_t t = 0; t < triangles; ++t) text += t % 2 == 0 ? "0," : "1,";
+  text.back() = ';';
+  text += "\nMaterial { 1;0;0;1;; 5; 0;0;0;; 0;0;0;; } Material { 0;1;0;1;; 5; 0;0;0;; 0;0;0;; } }\n}\n";
+  return WrapXBody(FileBytes(text.begin(), text.end()), {.compressed = form.compressed});
+}
+
 FileBytes WrapXBody(std::span<const uint8_t> body, XForm form) {
   constexpr size_t kBlockBytes = 32768;
   constexpr const char* kForms[2][2] = {{"txt ", "tzip"}, {"bin ", "bzip"}};

@@ -4,9 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <memory>
-#include <utility>
-#include <vector>
 
 #include <zlib.h>
 
@@ -21,46 +18,71 @@ struct BlockHeader {
   uint16_t packedBytes;  // with the signature
 };
 
-bool InflateBlock(z_stream& stream, std::string_view packed, size_t inflatedBytes, std::string& out) {
-  const size_t start = out.size();
-  const size_t history = std::min(start, kWindowBytes);
-  out.resize(start + inflatedBytes);
-  auto* target = reinterpret_cast<Bytef*>(out.data() + start);
+struct Block {
+  size_t inflatedBytes = 0;
+  std::optional<std::string_view> packed;  // without the signature; nothing when that is missing
+};
 
-  inflateReset(&stream);
-  inflateSetDictionary(&stream, target - history, history);
-  stream.next_in = reinterpret_cast<const Bytef*>(packed.data());
-  stream.avail_in = packed.size();
-  stream.next_out = target;
-  stream.avail_out = inflatedBytes;
-  return inflate(&stream, Z_SYNC_FLUSH) >= Z_OK && stream.avail_out == 0;
+// Takes the next block; nothing past the last one. The few bytes that cannot hold a header are no block.
+std::optional<Block> TakeBlock(std::string_view& blocks) {
+  if (blocks.size() <= sizeof(BlockHeader)) return std::nullopt;
+  BlockHeader header;
+  std::memcpy(&header, blocks.data(), sizeof header);
+  const std::string_view block = blocks.substr(sizeof header, header.packedBytes);
+  blocks.remove_prefix(sizeof header + block.size());
+  if (!block.starts_with(kSignature)) return Block{header.inflatedBytes};
+  return Block{header.inflatedBytes, block.substr(kSignature.size())};
 }
 
 }  // namespace
 
-std::optional<std::string> InflateMszip(std::string_view blocks, size_t limit) {
-  z_stream stream{};
-  if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return std::nullopt;
-  const std::unique_ptr<z_stream, decltype(&inflateEnd)> closer(&stream, inflateEnd);
+void MszipBlocks::CloseStream::operator()(z_stream_s* stream) const {
+  inflateEnd(stream);
+  delete stream;
+}
 
-  std::vector<std::pair<BlockHeader, std::string_view>> split;
+MszipBlocks::MszipBlocks(std::string_view blocks) : rest_(blocks), stream_(new z_stream{}) {
+  damaged_ = inflateInit2(stream_.get(), -MAX_WBITS) != Z_OK;
+}
+
+std::optional<size_t> MszipBlocks::InflatedBytes() const {
   size_t total = 0;
-  while (blocks.size() > sizeof(BlockHeader)) {
-    BlockHeader header;
-    std::memcpy(&header, blocks.data(), sizeof header);
-    const std::string_view block = blocks.substr(sizeof header, header.packedBytes);
-    total += header.inflatedBytes;
-    if (!block.starts_with(kSignature) || total > limit) return std::nullopt;
-    split.emplace_back(header, block.substr(kSignature.size()));
-    blocks.remove_prefix(sizeof header + block.size());
+  std::string_view blocks = rest_;
+  while (const std::optional<Block> block = TakeBlock(blocks)) {
+    if (!block->packed) return std::nullopt;
+    total += block->inflatedBytes;
+  }
+  return total;
+}
+
+bool MszipBlocks::InflateNext(std::string& out) {
+  const std::optional<Block> block = damaged_ ? std::nullopt : TakeBlock(rest_);
+  if (!block) return false;
+  const size_t start = out.size();
+  out.resize(start + block->inflatedBytes);
+
+  z_stream& stream = *stream_;
+  inflateReset(&stream);
+  inflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(history_.data()), history_.size());
+  const std::string_view packed = block->packed.value_or(std::string_view());
+  stream.next_in = reinterpret_cast<const Bytef*>(packed.data());
+  stream.avail_in = packed.size();
+  stream.next_out = reinterpret_cast<Bytef*>(out.data() + start);
+  stream.avail_out = block->inflatedBytes;
+  damaged_ = !block->packed || inflate(&stream, Z_SYNC_FLUSH) < Z_OK || stream.avail_out != 0;
+  if (damaged_) {
+    out.resize(start);
+    return false;
   }
 
-  std::string out;
-  out.reserve(total);
-  for (const auto& [header, packed] : split) {
-    if (!InflateBlock(stream, packed, header.inflatedBytes, out)) return std::nullopt;
+  const std::string_view inflated(out.data() + start, block->inflatedBytes);
+  if (inflated.size() >= kWindowBytes) {
+    history_ = inflated.substr(inflated.size() - kWindowBytes);
+  } else {
+    history_.append(inflated);
+    history_.erase(0, history_.size() - std::min(history_.size(), kWindowBytes));
   }
-  return out;
+  return true;
 }
 
 }  // namespace platform

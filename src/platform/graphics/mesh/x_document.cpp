@@ -14,13 +14,12 @@ using Kind = XToken::Kind;
 
 constexpr int kMaxFrameDepth = 256;
 constexpr size_t kMaxObjects = 1 << 18;
-constexpr size_t kMaxListEntries = 1 << 23;
 constexpr size_t kMaxFileNameBytes = 255;
 
 // What stands before an opening brace. A reference has no type, and its name comes from between its braces.
 struct Child {
-  std::string_view type;
-  std::string_view name;
+  std::string type;
+  std::string name;
 
   bool IsReference() const { return type.empty(); }
   // Exporters disagree on the case of "TextureFilename".
@@ -46,7 +45,7 @@ uint32_t PackArgb(Vector4 colour) {
 // many meshes together keep no more than one could.
 class Parser {
  public:
-  Parser(XTokens tokens, XMeshLimits limits) : tokens_(tokens), limits_(limits) {}
+  Parser(XTokens& tokens, XMeshLimits limits) : tokens_(tokens), limits_(limits) {}
 
   std::optional<XDocument> Parse() {
     ReadFrame(XDocument::kRootFrame, 0);
@@ -80,7 +79,7 @@ class Parser {
   uint32_t List(ReadEntry&& readEntry) {
     const uint32_t count = Integer();
     listEntries_ += count;
-    failed_ |= listEntries_ > kMaxListEntries;
+    failed_ |= listEntries_ > kMaxXListEntries;
     for (uint32_t i = 0; i < count && !failed_; ++i) readEntry(i);
     return count;
   }
@@ -90,37 +89,26 @@ class Parser {
   uint32_t ListKeeping(size_t kept, size_t numbers, ReadEntry&& readEntry) {
     const uint32_t count = Integer();
     listEntries_ += count;
-    failed_ |= listEntries_ > kMaxListEntries;
+    failed_ |= listEntries_ > kMaxXListEntries;
     const uint32_t read = std::min<size_t>(count, kept);
     for (uint32_t i = 0; i < read && !failed_; ++i) readEntry(i);
     if (!failed_) failed_ = !tokens_.SkipNumbers(size_t{count - read} * numbers);
     return count;
   }
 
-  // Keeps what fits in `room` triangles, and takes what it keeps from there.
-  XPolygons Polygons(size_t& room) {
+  XPolygons Polygons() {
     XPolygons polygons;
-    const size_t limit = room;
-    size_t triangles = 0;
     List([&](uint32_t) {
-      const bool keep = triangles < limit && polygons.cornerCounts.size() < limit;
-      const size_t corners = keep ? limit - triangles + 2 : 0;
-      const size_t before = polygons.corners.size();
-      const uint32_t count =
-          ListKeeping(corners, 1, [&](uint32_t) { polygons.corners.push_back(Integer()); });
-      polygons.fileTriangles += FanTriangleCount(static_cast<int>(std::min<uint32_t>(count, INT32_MAX)));
-      if (!keep) return;
-      const auto kept = static_cast<uint32_t>(polygons.corners.size() - before);
-      polygons.cornerCounts.push_back(kept);
-      triangles += FanTriangleCount(static_cast<int>(kept));
+      const uint32_t count = List([&](uint32_t) { polygons.corners.push_back(Integer()); });
+      polygons.cornerCounts.push_back(count);
+      polygons.triangles += FanTriangleCount(static_cast<int>(std::min<uint32_t>(count, INT32_MAX)));
     });
-    room -= std::min(room, triangles);
     return polygons;
   }
 
   // Skips to the end of the current object and returns the first word or string on the way.
-  std::string_view Close() {
-    std::string_view first;
+  std::string Close() {
+    std::string first;
     for (size_t open = 1; open > 0 && !failed_;) {
       const XToken token = tokens_.Next();
       if (first.empty()) first = token.text;
@@ -161,7 +149,7 @@ class Parser {
     const bool isRoot = frame == XDocument::kRootFrame;
     while (const std::optional<Child> child = NextChild(isRoot ? Kind::End : Kind::Close)) {
       if (child->IsReference()) {
-        document_.placements.push_back({{.name = child->name}, frame});
+        document_.placements.push_back({{.name = NameOf(child->name)}, frame});
       } else if (child->Is("Frame")) {
         document_.frames.push_back({frame});
         ReadFrame(document_.frames.size() - 1, depth + 1);
@@ -190,7 +178,7 @@ class Parser {
     XMeshObject mesh;
     mesh.vertexCount = ListKeeping(vertexRoom_, 3, [&](uint32_t) { mesh.vertices.push_back({Vector()}); });
     vertexRoom_ -= mesh.vertices.size();
-    mesh.polygons = Polygons(triangleRoom_);
+    mesh.polygons = Polygons();
     while (const std::optional<Child> child = NextChild()) {
       if (child->Is("MeshNormals")) {
         ReadNormals(mesh);
@@ -211,7 +199,7 @@ class Parser {
     mesh.normals.clear();
     ListKeeping(normalRoom_, 3, [&](uint32_t) { mesh.normals.push_back(Vector()); });
     normalRoom_ -= mesh.normals.size();
-    mesh.normalPolygons = Polygons(normalTriangleRoom_);
+    mesh.normalPolygons = Polygons();
     Close();
   }
 
@@ -234,11 +222,10 @@ class Parser {
     mesh.polygonMaterials.clear();
     mesh.materials.clear();
     Integer();  // the number of materials, which the children tell better
-    ListKeeping(materialRoom_, 1, [&](uint32_t) { mesh.polygonMaterials.push_back(Integer()); });
-    materialRoom_ -= mesh.polygonMaterials.size();
+    List([&](uint32_t) { mesh.polygonMaterials.push_back(Integer()); });
     while (const std::optional<Child> child = NextChild()) {
       if (child->IsReference()) {
-        mesh.materials.push_back({.name = child->name});
+        mesh.materials.push_back({.name = NameOf(child->name)});
       } else if (child->Is("Material")) {
         mesh.materials.push_back(document_.materials.Add(child->name, ReadMaterial()));
       } else {
@@ -251,7 +238,8 @@ class Parser {
     XMaterial material{Colour()};
     while (const std::optional<Child> child = NextChild()) {
       if (child->Is("TextureFilename")) {
-        const std::string_view name = Close().substr(0, kMaxFileNameBytes);
+        const std::string text = Close();
+        const std::string_view name = std::string_view(text).substr(0, kMaxFileNameBytes);
         material.textureFile = ShiftJisToUtf8(name.substr(0, name.find('\0')));
       } else {
         Skip(*child);
@@ -260,12 +248,10 @@ class Parser {
     return material;
   }
 
-  XTokens tokens_;
+  XTokens& tokens_;
   XMeshLimits limits_;
   // What the document may still keep.
   size_t vertexRoom_ = limits_.vertices, normalRoom_ = limits_.vertices;
-  size_t triangleRoom_ = limits_.triangles, normalTriangleRoom_ = limits_.triangles;
-  size_t materialRoom_ = limits_.triangles;
   XDocument document_;
   size_t objects_ = 0;
   size_t listEntries_ = 0;
@@ -274,7 +260,14 @@ class Parser {
 
 }  // namespace
 
-std::optional<XDocument> ParseXDocument(XTokens tokens, XMeshLimits limits) {
+XName NameOf(std::string_view text) {
+  constexpr XName kBasis = 14695981039346656037ULL, kPrime = 1099511628211ULL;
+  XName hash = kBasis;
+  for (const char c : text) hash = (hash ^ static_cast<uint8_t>(c)) * kPrime;
+  return hash;
+}
+
+std::optional<XDocument> ParseXDocument(XTokens& tokens, XMeshLimits limits) {
   return Parser(tokens, limits).Parse();
 }
 

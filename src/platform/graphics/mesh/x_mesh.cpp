@@ -1,26 +1,23 @@
 #include "platform/graphics/mesh/x_mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include "platform/graphics/mesh/fan.h"
 #include "platform/graphics/mesh/mszip.h"
 #include "platform/graphics/mesh/x_document.h"
+#include "platform/system/file_system.h"
 
 namespace platform {
 namespace {
 
-// Frames can place one mesh many times, so the file's size does not bound the result.
+// Frames can place one mesh many times, so the file's size does not bound the work of placing them.
 constexpr size_t kMaxPlacedEntries = 1 << 23;
-
-// The most text that a body can take to give what the limits keep: numbers of up to 16 characters, 13 for
-// each vertex (position, normal, coordinates, and a colour behind its index) and 9 for each triangle (its
-// corners and those of its normals, each behind their count, and its material), and room for the rest.
-size_t MostInflatedBytes(XMeshLimits limits) {
-  constexpr size_t kNumberBytes = 16, kVertexNumbers = 13, kTriangleNumbers = 9, kRest = 1 << 20;
-  return kNumberBytes * (kVertexNumbers * limits.vertices + kTriangleNumbers * limits.triangles) + kRest;
-}
+constexpr uint32_t kCutCorner = UINT32_MAX;  // on a vertex past the limit
+constexpr uint32_t kNoNormal = UINT32_MAX;
 
 struct FileHeader {
   char magic[4], version[4], form[4], floatBits[4];
@@ -28,31 +25,7 @@ struct FileHeader {
 
 std::string_view Field(const char (&field)[4]) { return {field, sizeof field}; }
 
-// Gives each corner its normal and returns the corners' vertices. Normals whose polygons do not match those
-// of the mesh are left out.
-std::vector<uint32_t> AttachNormals(const XMeshObject& object, std::vector<XVertex>& vertices) {
-  std::vector<uint32_t> corners = object.polygons.corners;
-  if (object.normalPolygons.cornerCounts != object.polygons.cornerCounts) return corners;
-
-  std::vector<bool> hasNormal(vertices.size());
-  std::map<std::pair<uint32_t, uint32_t>, uint32_t> copies;
-  for (size_t i = 0; i < corners.size(); ++i) {
-    const uint32_t vertex = corners[i], normalIndex = object.normalPolygons.corners[i];
-    if (normalIndex >= object.normals.size()) continue;
-    const Vector3 normal = object.normals[normalIndex];
-    if (!hasNormal[vertex]) {
-      hasNormal[vertex] = true;
-      vertices[vertex].normal = normal;
-    } else if (vertices[vertex].normal != normal) {
-      const auto [copy, isNew] = copies.try_emplace({vertex, normalIndex}, vertices.size());
-      if (isNew) vertices.emplace_back(vertices[vertex]).normal = normal;
-      corners[i] = copy->second;
-    }
-  }
-  return corners;
-}
-
-void Transform(std::vector<XVertex>& vertices, const Matrix& world) {
+void Transform(std::span<XVertex> vertices, const Matrix& world) {
   if (world == Matrix{}) return;
   const Matrix forNormals = Transpose(Inverse(world).value_or(Matrix{}));
   for (XVertex& vertex : vertices) {
@@ -67,52 +40,140 @@ bool Mirrors(const Matrix& world) {
   return Dot(Cross(axis(0), axis(1)), axis(2)) < 0;
 }
 
-// A mirror turns a mesh inside out. Some exporters wind their faces to allow for that and some do not, so the
-// normals decide, for the mesh as a whole.
-void WindTowardsNormals(std::span<uint32_t> indexes, const std::vector<XVertex>& vertices) {
-  float agreement = 0;
-  for (size_t i = 0; i < indexes.size(); i += 3) {
-    const XVertex &a = vertices[indexes[i]], &b = vertices[indexes[i + 1]], &c = vertices[indexes[i + 2]];
-    agreement += Dot(Cross(b.position - a.position, c.position - b.position), a.normal + b.normal + c.normal);
-  }
-  if (agreement >= 0) return;
-  for (size_t i = 0; i < indexes.size(); i += 3) std::swap(indexes[i + 1], indexes[i + 2]);
-}
-
-bool UsesOnlyKeptVertices(std::span<const uint32_t> polygon, const XMeshObject& object) {
-  return std::ranges::all_of(polygon, [&](uint32_t corner) { return corner < object.vertices.size(); });
-}
-
-// A mesh whose vertex list the limits cut short, without the polygons that use a vertex past the cut.
-XMeshObject WithoutCutPolygons(const XMeshObject& object) {
-  XMeshObject kept = {.vertices = object.vertices, .normals = object.normals, .materials = object.materials};
-  kept.vertexCount = kept.vertices.size();
-  const bool withNormals = object.normalPolygons.cornerCounts == object.polygons.cornerCounts;
-  std::span<const uint32_t> corners = object.polygons.corners, normalCorners = object.normalPolygons.corners;
+struct Triangle {
   uint32_t material = 0;
-  for (size_t polygon = 0; polygon < object.polygons.cornerCounts.size(); ++polygon) {
-    if (polygon < object.polygonMaterials.size()) material = object.polygonMaterials[polygon];
-    const uint32_t count = object.polygons.cornerCounts[polygon];
-    if (UsesOnlyKeptVertices(corners.first(count), object)) {
-      kept.polygons.cornerCounts.push_back(count);
-      kept.polygons.corners.insert(kept.polygons.corners.end(), corners.begin(), corners.begin() + count);
-      kept.polygonMaterials.push_back(material);
-      if (withNormals) {
-        kept.normalPolygons.cornerCounts.push_back(count);
-        kept.normalPolygons.corners.insert(kept.normalPolygons.corners.end(), normalCorners.begin(),
-                                           normalCorners.begin() + count);
+  uint32_t order = 0;  // among the triangles offered
+  std::array<uint32_t, 3> corners{};
+  bool operator<(const Triangle& other) const {
+    return std::pair(material, order) < std::pair(other.material, other.order);
+  }
+};
+
+// Of all the triangles offered in the file's order, keeps the first `limit` of them sorted by material, the
+// file's order holding within each material. It holds no more than `limit` at any time.
+class TriangleChoice {
+ public:
+  explicit TriangleChoice(size_t limit) : limit_(limit) {}
+
+  void Offer(uint32_t material, std::array<uint32_t, 3> corners) {
+    const Triangle triangle{material, order_++, corners};
+    if (kept_.size() == limit_) {
+      if (kept_.empty() || !(triangle < kept_.front())) return;
+      std::pop_heap(kept_.begin(), kept_.end());
+      kept_.pop_back();
+    }
+    kept_.push_back(triangle);
+    std::push_heap(kept_.begin(), kept_.end());
+  }
+
+  std::vector<Triangle> Sorted() && {
+    std::sort_heap(kept_.begin(), kept_.end());
+    return std::move(kept_);
+  }
+
+ private:
+  size_t limit_;
+  uint32_t order_ = 0;
+  std::vector<Triangle> kept_;  // a heap whose front is the last in the order
+};
+
+// One placement of a mesh: appends its vertices to the result's, up to the limit of vertices, and gives the
+// corners of its triangles there. A vertex that has several normals is repeated after the others of its mesh
+// while the limit leaves room; a corner on a vertex that does not fit is cut.
+class PlacedMesh {
+ public:
+  PlacedMesh(const XMeshObject& object, std::vector<XVertex>& vertices, size_t limit)
+      : object_(object),
+        vertices_(vertices),
+        base_(vertices.size()),
+        kept_(std::min(object.vertices.size(), limit - base_)),
+        withNormals_(object.normalPolygons.cornerCounts == object.polygons.cornerCounts) {
+    vertices.insert(vertices.end(), object.vertices.begin(), object.vertices.begin() + kept_);
+    if (withNormals_) AttachNormals(limit);
+  }
+
+  std::span<XVertex> Vertices() const { return std::span(vertices_).subspan(base_); }
+
+  // Calls `visit(polygon, corners)` for each triangle of the mesh, in the file's order, with the corners in
+  // the result.
+  template <class Visit>
+  void ForEachTriangle(Visit&& visit) const {
+    const std::span<const uint32_t> counts = object_.polygons.cornerCounts;
+    for (size_t polygon = 0, first = 0; polygon < counts.size(); first += counts[polygon++]) {
+      for (int t = 0; t < FanTriangleCount(static_cast<int>(counts[polygon])); ++t) {
+        const std::array<int, 3> fan = FanTriangle(t);
+        visit(polygon, std::array{Corner(first + fan[0]), Corner(first + fan[1]), Corner(first + fan[2])});
       }
     }
-    corners = corners.subspan(count);
-    if (withNormals) normalCorners = normalCorners.subspan(count);
   }
-  return kept;
+
+ private:
+  // The first normal given to a vertex stays its own, and each other one gets a copy of the vertex.
+  void AttachNormals(size_t limit) {
+    const std::vector<uint32_t>& corners = object_.polygons.corners;
+    normalOf_.assign(kept_, kNoNormal);
+    for (size_t i = 0; i < corners.size(); ++i) {
+      const uint32_t vertex = corners[i], normal = object_.normalPolygons.corners[i];
+      if (vertex >= kept_ || normal >= object_.normals.size()) continue;
+      if (normalOf_[vertex] == kNoNormal) {
+        normalOf_[vertex] = normal;
+        vertices_[base_ + vertex].normal = object_.normals[normal];
+      } else if (object_.normals[normalOf_[vertex]] != object_.normals[normal] && vertices_.size() < limit &&
+                 !copies_.contains(CopyKey(vertex, normal))) {
+        copies_.emplace(CopyKey(vertex, normal), vertices_.size());
+        XVertex copy = vertices_[base_ + vertex];
+        copy.normal = object_.normals[normal];
+        vertices_.push_back(copy);
+      }
+    }
+  }
+
+  static uint64_t CopyKey(uint32_t vertex, uint32_t normal) { return uint64_t{vertex} << 32 | normal; }
+
+  uint32_t Corner(size_t i) const {
+    const uint32_t vertex = object_.polygons.corners[i];
+    if (vertex >= kept_) return kCutCorner;
+    const uint32_t normal = withNormals_ ? object_.normalPolygons.corners[i] : kNoNormal;
+    if (normal >= object_.normals.size() || object_.normals[normalOf_[vertex]] == object_.normals[normal]) {
+      return base_ + vertex;
+    }
+    const auto copy = copies_.find(CopyKey(vertex, normal));
+    return copy == copies_.end() ? kCutCorner : copy->second;
+  }
+
+  const XMeshObject& object_;
+  std::vector<XVertex>& vertices_;
+  uint32_t base_;
+  uint32_t kept_;
+  bool withNormals_;
+  std::vector<uint32_t> normalOf_;  // the index of each kept vertex's own normal
+  std::unordered_map<uint64_t, uint32_t> copies_;
+};
+
+bool IsKept(const std::array<uint32_t, 3>& corners) {
+  return std::ranges::none_of(corners, [](uint32_t corner) { return corner == kCutCorner; });
 }
 
-// Gathers the placed meshes of a document into one, until it holds what the limits allow.
+// A mirror turns a mesh inside out. Some exporters wind their faces to allow for that and some do not, so the
+// normals decide, for the mesh as a whole.
+bool FacesAwayFromNormals(const PlacedMesh& mesh, std::span<const XVertex> vertices) {
+  float agreement = 0;
+  mesh.ForEachTriangle([&](size_t, const std::array<uint32_t, 3>& corners) {
+    if (!IsKept(corners)) return;
+    const XVertex &a = vertices[corners[0]], &b = vertices[corners[1]], &c = vertices[corners[2]];
+    agreement += Dot(Cross(b.position - a.position, c.position - b.position), a.normal + b.normal + c.normal);
+  });
+  return agreement < 0;
+}
+
+// Gathers the placed meshes of a document into one, and chooses the triangles that the limits keep.
 class Collapser {
  public:
-  Collapser(const XDocument& document, XMeshLimits limits) : document_(document), limits_(limits) {}
+  Collapser(const XDocument& document, XMeshLimits limits)
+      : document_(document),
+        limits_(limits),
+        choice_(limits.triangles),
+        meshMaterialNumbers_(document.meshes.objects.size()) {}
 
   std::optional<XMesh> Collapse() {
     std::vector<Matrix> worlds;
@@ -120,22 +181,24 @@ class Collapser {
       worlds.push_back(worlds.empty() ? frame.transform : frame.transform * worlds[frame.parent]);
     }
     const std::vector<bool> framed = MeshesInFrames();
-    std::vector<const XMeshObject*> placed;
-    std::vector<const Matrix*> placedWorlds;
     size_t placedEntries = 0;
     for (const XPlacement& placement : document_.placements) {
       const std::optional<size_t> mesh = document_.meshes.Find(placement.mesh);
       if (!mesh || (placement.frame == XDocument::kRootFrame && framed[*mesh])) continue;
       const XMeshObject& object = document_.meshes.objects[*mesh];
+      result_.fileTriangles += object.polygons.triangles;
+      const std::vector<uint32_t>& numbers = MaterialNumbers(*mesh);
+      // Past the limit of vertices, no corner of it would be kept.
+      if (result_.vertices.size() >= limits_.vertices) continue;
       placedEntries += object.vertices.size() + object.polygons.cornerCounts.size() +
                        object.polygons.corners.size() + object.materials.size();
-      if (placedEntries > kMaxPlacedEntries) return std::nullopt;
-      result_.fileTriangles += object.polygons.fileTriangles;
-      placed.push_back(&object);
-      placedWorlds.push_back(&worlds[placement.frame]);
+      if (placedEntries > kMaxPlacedEntries || !Append(object, worlds[placement.frame], numbers)) {
+        return std::nullopt;
+      }
     }
-    for (size_t i = 0; i < placed.size() && !IsFull(); ++i) {
-      if (!Append(*placed[i], *placedWorlds[i])) return std::nullopt;
+    for (const Triangle& triangle : std::move(choice_).Sorted()) {
+      result_.indexes.insert(result_.indexes.end(), triangle.corners.begin(), triangle.corners.end());
+      result_.faceMaterials.push_back(triangle.material);
     }
     if (result_.indexes.empty()) return std::nullopt;
     if (!anyMaterialListed_) result_.materials.clear();
@@ -160,68 +223,61 @@ class Collapser {
     return entry->second;
   }
 
-  std::vector<uint32_t> MaterialNumbers(const XMeshObject& object) {
-    if (object.materials.empty()) return {MaterialNumber(std::nullopt)};
+  // Every material of a placed mesh is a material of the result, whether or not a triangle of it is kept.
+  const std::vector<uint32_t>& MaterialNumbers(size_t mesh) {
+    std::optional<std::vector<uint32_t>>& numbers = meshMaterialNumbers_[mesh];
+    if (numbers) return *numbers;
+    const XMeshObject& object = document_.meshes.objects[mesh];
+    if (object.materials.empty()) return numbers.emplace(1, MaterialNumber(std::nullopt));
     anyMaterialListed_ = true;
-    std::vector<uint32_t> numbers;
-    numbers.reserve(object.materials.size());
+    numbers.emplace();
     for (const XLink& link : object.materials)
-      numbers.push_back(MaterialNumber(document_.materials.Find(link)));
-    return numbers;
+      numbers->push_back(MaterialNumber(document_.materials.Find(link)));
+    return *numbers;
   }
 
-  bool IsFull() const {
-    return result_.vertices.size() >= limits_.vertices || result_.faceMaterials.size() >= limits_.triangles;
-  }
-
-  bool Append(const XMeshObject& object, const Matrix& world) {
-    const XPolygons& polygons = object.polygons;
+  bool Append(const XMeshObject& object, const Matrix& world, const std::vector<uint32_t>& numbers) {
     const auto isVertex = [&](uint32_t corner) { return corner < object.vertexCount; };
-    if (!std::ranges::all_of(polygons.corners, isVertex)) return false;
-    if (object.vertices.size() < object.vertexCount) return Append(WithoutCutPolygons(object), world);
+    if (!std::ranges::all_of(object.polygons.corners, isVertex)) return false;
 
-    std::vector<XVertex> vertices = object.vertices;
-    const std::vector<uint32_t> corners = AttachNormals(object, vertices);
-    Transform(vertices, world);
-    const size_t firstIndex = result_.indexes.size();
-    AppendTriangles(object, corners);
-    result_.vertices.insert(result_.vertices.end(), vertices.begin(), vertices.end());
-    if (Mirrors(world)) WindTowardsNormals(std::span(result_.indexes).subspan(firstIndex), result_.vertices);
-    return true;
-  }
-
-  void AppendTriangles(const XMeshObject& object, std::span<const uint32_t> corners) {
-    const std::vector<uint32_t> numbers = MaterialNumbers(object);
-    const uint32_t base = result_.vertices.size();
+    const PlacedMesh mesh(object, result_.vertices, limits_.vertices);
+    Transform(mesh.Vertices(), world);
+    const bool reversed = Mirrors(world) && FacesAwayFromNormals(mesh, result_.vertices);
     uint32_t material = 0;
-    for (size_t polygon = 0; polygon < object.polygons.cornerCounts.size(); ++polygon) {
+    mesh.ForEachTriangle([&](size_t polygon, std::array<uint32_t, 3> corners) {
       if (polygon < object.polygonMaterials.size()) material = object.polygonMaterials[polygon];
-      const uint32_t count = object.polygons.cornerCounts[polygon];
-      ForEachFanCorner(static_cast<int>(count), [&](int k) { result_.indexes.push_back(base + corners[k]); });
-      result_.faceMaterials.insert(result_.faceMaterials.end(), FanTriangleCount(static_cast<int>(count)),
-                                   numbers[material < numbers.size() ? material : 0]);
-      corners = corners.subspan(count);
-    }
+      if (!IsKept(corners)) return;
+      if (reversed) std::swap(corners[1], corners[2]);
+      choice_.Offer(numbers[material < numbers.size() ? material : 0], corners);
+    });
+    return true;
   }
 
   const XDocument& document_;
   XMeshLimits limits_;
   XMesh result_;
+  TriangleChoice choice_;
   std::map<std::optional<size_t>, uint32_t> materialNumbers_;
+  std::vector<std::optional<std::vector<uint32_t>>> meshMaterialNumbers_;  // for each mesh, once placed
   bool anyMaterialListed_ = false;
 };
 
-std::optional<XMesh> LoadBody(std::string_view body, XEncoding encoding, XMeshLimits limits) {
-  const std::optional<XDocument> document = ParseXDocument({body, encoding}, limits);
+std::optional<XMesh> LoadBody(XTokens& tokens, XMeshLimits limits) {
+  const std::optional<XDocument> document = ParseXDocument(tokens, limits);
   return document ? Collapser(*document, limits).Collapse() : std::nullopt;
 }
 
-// The blocks follow the length of the whole, which is not needed to inflate them.
+// The blocks follow the length of the whole, which is not needed to inflate them. A body that would inflate
+// past the largest file that is read is refused, as that file would be.
 std::optional<XMesh> LoadCompressedBody(std::string_view body, XEncoding encoding, XMeshLimits limits) {
   if (body.size() < sizeof(uint32_t)) return std::nullopt;
-  const std::optional<std::string> inflated =
-      InflateMszip(body.substr(sizeof(uint32_t)), MostInflatedBytes(limits));
-  return inflated ? LoadBody(*inflated, encoding, limits) : std::nullopt;
+  MszipBlocks blocks(body.substr(sizeof(uint32_t)));
+  const std::optional<size_t> inflated = blocks.InflatedBytes();
+  if (!inflated || *inflated > kLargestFile - sizeof(FileHeader)) return std::nullopt;
+  XTokens tokens(blocks, encoding);
+  const std::optional<XDocument> document = ParseXDocument(tokens, limits);
+  if (!document || blocks.Damaged()) return std::nullopt;
+  return Collapser(*document, limits).Collapse();
 }
 
 }  // namespace
@@ -236,8 +292,10 @@ std::optional<XMesh> LoadXMesh(std::span<const uint8_t> file, XMeshLimits limits
                               file.size() - sizeof header);
   const XEncoding binary = Field(header.floatBits) == "0064" ? XEncoding::Binary64 : XEncoding::Binary32;
   const std::string_view form = Field(header.form);
-  if (form == "txt ") return LoadBody(body, XEncoding::Text, limits);
-  if (form == "bin ") return LoadBody(body, binary, limits);
+  if (form == "txt " || form == "bin ") {
+    XTokens tokens(body, form == "txt " ? XEncoding::Text : binary);
+    return LoadBody(tokens, limits);
+  }
   if (form == "tzip") return LoadCompressedBody(body, XEncoding::Text, limits);
   if (form == "bzip") return LoadCompressedBody(body, binary, limits);
   return std::nullopt;

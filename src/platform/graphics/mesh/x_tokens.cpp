@@ -25,6 +25,8 @@ enum class BinaryCode : uint16_t {
 };
 
 constexpr size_t kGuidBytes = 16;
+// What a token is read from: the longest text and what may follow it before its end shows.
+constexpr size_t kLookahead = XTokens::kMaxTextBytes + 16;
 
 constexpr bool IsSeparator(char c) { return static_cast<uint8_t>(c) <= ' ' || c == ',' || c == ';'; }
 constexpr bool EndsWord(char c) { return IsSeparator(c) || c == '{' || c == '}' || c == '"' || c == '<'; }
@@ -48,13 +50,39 @@ double ParseNumber(std::string_view word) {
   return stop != word.end() && *stop == '#' ? 0 : value;
 }
 
+bool EndsWordAt(std::string_view text) { return text.empty() || EndsWord(text[0]) || text.starts_with("//"); }
+
 }  // namespace
 
+bool XTokens::Refill(size_t bytes) {
+  if (!blocks_) return false;
+  window_.erase(0, rest_.data() - window_.data());
+  bool more = true;
+  while (window_.size() < std::max(bytes, kLookahead) && (more = blocks_->InflateNext(window_))) continue;
+  if (!more) blocks_ = nullptr;
+  rest_ = window_;
+  return rest_.size() >= bytes;
+}
+
+size_t XTokens::Discard(size_t count) {
+  size_t discarded = 0;
+  while (discarded < count && Fill(1)) {
+    const size_t here = std::min(count - discarded, rest_.size());
+    rest_.remove_prefix(here);
+    discarded += here;
+  }
+  return discarded;
+}
+
+bool XTokens::SkipNumbers(size_t count) {
+  return encoding_ == XEncoding::Text ? SkipNumbersOfText(count) : SkipNumbersOfBinary(count);
+}
+
 XToken XTokens::NextOfText() {
-  while (!rest_.empty()) {
+  while (Fill(kLookahead) || !rest_.empty()) {
     const char c = rest_.front();
     if (IsSeparator(c)) {
-      rest_.remove_prefix(1);
+      SkipSeparators();
     } else if (c == '#' || rest_.starts_with("//")) {
       SkipPast('\n');
     } else if (c == '<') {
@@ -70,72 +98,118 @@ XToken XTokens::NextOfText() {
 }
 
 // The lists passed over can hold millions of numbers, and the coverage of its comparisons would only slow
-// a fuzzer down.
+// a fuzzer down. So it takes them as `Word` does, but over the plain pointers, while what is at hand holds a
+// token whole; anything else is left to `NextOfText`.
 #if defined(__clang__)
 __attribute__((no_sanitize("coverage")))
 #endif
-bool XTokens::SkipNumbers(size_t count) {
-  for (; count > 0; --count) {
-    if (encoding_ != XEncoding::Text) {
-      if (leftInList_ == 0) {
-        if (NextOfBinary().kind != Kind::Number) return false;
-        continue;
-      }
-      const size_t skipped = std::min<size_t>(count, leftInList_);
-      const size_t entryBytes = !listOfFloats_                     ? sizeof(uint32_t)
-                                : encoding_ == XEncoding::Binary64 ? sizeof(double)
-                                                                   : sizeof(float);
-      if (Take(skipped * entryBytes).size() != skipped * entryBytes) return false;
-      leftInList_ -= skipped;
-      count -= skipped - 1;  // and the loop takes the last
-      continue;
-    }
-    // As `Word` takes it, over the plain pointers: the lists that are passed over can be long.
-    const bool* const separators = kSeparators.data();
-    const bool* const endsWord = kEndsWord.data();
+bool XTokens::SkipNumbersOfText(size_t count) {
+  const bool* const separators = kSeparators.data();
+  const bool* const endsWord = kEndsWord.data();
+  while (count > 0) {
+    Fill(kLookahead);
     const char* at = rest_.data();
     const char* const end = at + rest_.size();
-    while (at < end && separators[static_cast<uint8_t>(*at)]) ++at;
-    rest_ = {at, end};
-    if (at == end || !StartsNumber(*at)) {
+    const char* const lastStart = blocks_ ? end - kLookahead : end;
+    bool byToken = false;
+    while (count > 0) {
+      while (at < end && separators[static_cast<uint8_t>(*at)]) ++at;
+      if (at == end || at > lastStart) break;
+      const char* const word = at;
+      byToken = !StartsNumber(*at);
+      if (byToken) break;
+      for (++at; at < end && !endsWord[static_cast<uint8_t>(*at)];) {
+        if (*at == '/' && end - at > 1 && at[1] == '/') break;
+        at += static_cast<uint8_t>(*at) < 0x80
+                  ? 1
+                  : std::min<size_t>(ShiftJisCharacterBytes({at, end}), end - at);
+      }
+      byToken = at == end && blocks_;  // longer than what is at hand
+      if (byToken) {
+        at = word;
+        break;
+      }
+      --count;
+    }
+    rest_.remove_prefix(at - rest_.data());
+    if (count == 0) break;
+    if (byToken || (rest_.empty() && !Fill(1))) {
       if (NextOfText().kind != Kind::Number) return false;
-      continue;
+      --count;
     }
-    for (++at; at < end && !endsWord[static_cast<uint8_t>(*at)];) {
-      if (*at == '/' && end - at > 1 && at[1] == '/') break;
-      at += static_cast<uint8_t>(*at) < 0x80 ? 1
-                                             : std::min<size_t>(ShiftJisCharacterBytes({at, end}), end - at);
-    }
-    rest_ = {at, end};
   }
   return true;
 }
 
-void XTokens::SkipPast(char last) { rest_.remove_prefix(std::min(rest_.find(last), rest_.size() - 1) + 1); }
+// Exporters indent with runs of spaces, and a body may hold nothing but them.
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
+void XTokens::SkipSeparators() {
+  const bool* const separators = kSeparators.data();
+  const char* at = rest_.data();
+  const char* const end = at + rest_.size();
+  while (at < end && separators[static_cast<uint8_t>(*at)]) ++at;
+  rest_.remove_prefix(at - rest_.data());
+}
+
+void XTokens::SkipPast(char last) {
+  while (Fill(1)) {
+    const size_t found = rest_.find(last);
+    rest_.remove_prefix(found == std::string_view::npos ? rest_.size() : found + 1);
+    if (found != std::string_view::npos) return;
+  }
+}
 
 XToken XTokens::QuotedString() {
   rest_.remove_prefix(1);
-  const std::string_view text = rest_.substr(0, rest_.find('"'));
-  Take(text.size() + 1);
-  return {Kind::String, text};
+  Fill(kLookahead);
+  const size_t length = rest_.find('"');
+  if (length <= kMaxTextBytes) {
+    const std::string_view text = Take(length);
+    rest_.remove_prefix(1);
+    return {Kind::String, text};
+  }
+  longText_ = Take(kMaxTextBytes);
+  SkipPast('"');
+  return {Kind::String, longText_};
 }
 
 XToken XTokens::Word() {
+  Fill(kLookahead);
   size_t length = 0;
-  while (length < rest_.size() && !EndsWord(rest_[length])) {
-    const std::string_view here = rest_.substr(length);
-    if (here.starts_with("//")) break;
-    length += ShiftJisCharacterBytes(here);
+  while (length < std::min(rest_.size(), kMaxTextBytes) && !EndsWordAt(rest_.substr(length))) {
+    length += ShiftJisCharacterBytes(rest_.substr(length));
   }
-  const std::string_view word = Take(length);
+  std::string_view word = Take(length);
+  if (!EndsWordAt(rest_)) {
+    longText_ = word;
+    word = longText_;
+    SkipRestOfWord();
+  }
   return StartsNumber(word.front()) ? XToken{Kind::Number, word, ParseNumber(word)}
                                     : XToken{Kind::Name, word};
+}
+
+void XTokens::SkipRestOfWord() {
+  while (Fill(2) || !rest_.empty()) {
+    if (EndsWordAt(rest_)) return;
+    rest_.remove_prefix(std::min(ShiftJisCharacterBytes(rest_), rest_.size()));
+  }
 }
 
 std::string_view XTokens::Take(size_t count) {
   const std::string_view taken = rest_.substr(0, count);
   rest_.remove_prefix(taken.size());
   return taken;
+}
+
+std::string_view XTokens::TakeText(size_t count) {
+  const std::string_view text = Take(std::min(count, kMaxTextBytes));
+  if (count == text.size()) return text;
+  longText_ = text;
+  Discard(count - text.size());
+  return longText_;
 }
 
 template <class T>
@@ -153,11 +227,11 @@ XToken XTokens::ListEntry() {
 }
 
 XToken XTokens::NextOfBinary() {
-  while (!rest_.empty()) {
+  while (Fill(kLookahead) || !rest_.empty()) {
     if (leftInList_ > 0) return ListEntry();
     switch (const auto code = Read<BinaryCode>()) {
-      case BinaryCode::Name: return {Kind::Name, Take(Read<uint32_t>())};
-      case BinaryCode::String: return {Kind::String, Take(Read<uint32_t>())};
+      case BinaryCode::Name: return {Kind::Name, TakeText(Read<uint32_t>())};
+      case BinaryCode::String: return {Kind::String, TakeText(Read<uint32_t>())};
       case BinaryCode::Open: return {Kind::Open};
       case BinaryCode::Close: return {Kind::Close};
       case BinaryCode::Template: return {Kind::Name, "template"};
@@ -173,6 +247,27 @@ XToken XTokens::NextOfBinary() {
     }
   }
   return {};
+}
+
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
+bool XTokens::SkipNumbersOfBinary(size_t count) {
+  while (count > 0) {
+    if (leftInList_ == 0) {
+      if (NextOfBinary().kind != Kind::Number) return false;
+      --count;
+      continue;
+    }
+    const size_t skipped = std::min<size_t>(count, leftInList_);
+    const size_t entryBytes = !listOfFloats_                     ? sizeof(uint32_t)
+                              : encoding_ == XEncoding::Binary64 ? sizeof(double)
+                                                                 : sizeof(float);
+    if (Discard(skipped * entryBytes) != skipped * entryBytes) return false;
+    leftInList_ -= skipped;
+    count -= skipped;
+  }
+  return true;
 }
 
 }  // namespace platform
