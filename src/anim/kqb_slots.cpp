@@ -64,13 +64,22 @@ bool LoadKQB(int slot, const std::string& name) {
   target->loaded = true;
   model.path = name;
   model.viewMode = KQBViewMode::Normal;
+  bool cutShort = false;
   for (int i = 0; i < std::ssize(model.textures); ++i) {
     if (!model.textures[i].used) continue;
-    if (UserIsWaiting()) break;
-    LoadKQBTexture(slot, i, model.textures[i].name);
+    cutShort = cutShort || UserIsWaiting();
+    if (cutShort) {
+      model.textures[i] = {};
+    } else {
+      LoadKQBTexture(slot, i, model.textures[i].name);
+    }
   }
   ResetFrameClock();
   return true;
+}
+
+void EmptyKQBSlot(int slot) {
+  if (KQBSlot* target = GetSlot(slot)) *target = {};
 }
 
 void LoadKQBTexture(int slot, int texture, const std::string& name) {

@@ -31,8 +31,11 @@ struct KQBSlots : std::array<KQBSlot, kKQBSlotCount> {};
 KQBModel* LoadedKQBModel(int slot);
 
 // Whether it succeeded. A failure leaves the slot as it was. Pictures that are left when the user waits for
-// the player (`UserIsWaiting`) are not loaded.
+// the player (`UserIsWaiting`) are not loaded, and their entries name nothing.
 bool LoadKQB(int slot, const std::string& name);
+
+// Leaves the slot without a model. Does nothing for a slot that does not exist.
+void EmptyKQBSlot(int slot);
 
 // Reads the platform's picture formats only. Does nothing for an entry that the slot's model does not have.
 void LoadKQBTexture(int slot, int texture, const std::string& name);

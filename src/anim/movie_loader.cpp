@@ -79,25 +79,33 @@ size_t TrackBytes(const MovieContent& content) {
   return bytes;
 }
 
-// A user who waits for the player, to close it or to give it a command, goes before the loads that are left:
-// those tracks then name nothing. False in that case.
-bool LoadTrackFiles(Movie& movie) {
-  bool abandoned = false;
+// So that nothing of an earlier movie shows or plays in its place. A model track has its empty model.
+void ForgetTrackFile(int index) {
+  MovieTrack& track = KQ.Movie->tracks[index];
+  track.file.clear();
+  if (track.kind == TrackKind::Image) ReleaseImage(KQ.ImageHandle[index]);
+  if (track.kind == TrackKind::BoneModel2D) EmptyKQBSlot(index);
+}
+
+// A user who waits for the player, to end it or to play another movie, goes before the loads that are left:
+// those tracks and sounds then name nothing, and their slots hold nothing.
+void LoadFiles(Movie& movie) {
+  bool cutShort = false;
   for (int index = 0; index < std::ssize(movie.tracks); ++index) {
     MovieTrack& track = movie.tracks[index];
     ChangeDirectory(KQ.DataFolder);
     ChangeDirectory(track.folder);
     if (!LoadsAFile(track)) continue;
-    abandoned = abandoned || UserIsWaiting();
-    abandoned ? track.file.clear() : LoadTrackFile(index);
+    cutShort = cutShort || UserIsWaiting();
+    cutShort ? ForgetTrackFile(index) : LoadTrackFile(index);
   }
-  return !abandoned;
-}
-
-// Those left keep what their slots held.
-void LoadSounds(const Movie& movie) {
-  for (int index = 1; index < std::ssize(movie.sounds) && !UserIsWaiting(); ++index) {
-    SoundLoad(index, movie.sounds[index].file);
+  for (int index = 1; index < std::ssize(movie.sounds); ++index) {
+    cutShort = cutShort || UserIsWaiting();
+    if (cutShort) {
+      SoundFree(index);
+    } else {
+      SoundLoad(index, movie.sounds[index].file);
+    }
   }
 }
 
@@ -145,7 +153,7 @@ void MovieLoad(std::string name) {  // NOLINT(performance-unnecessary-value-para
     return;
   }
   movie.loaded = true;
-  if (LoadTrackFiles(movie)) LoadSounds(movie);
+  LoadFiles(movie);
   StartLoadedMovie(movie);
 }
 

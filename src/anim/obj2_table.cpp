@@ -70,8 +70,11 @@ int Obj2_Load(const std::string& folder, const std::string& file) {
     return -1;
   }
 
-  for (int i = 0; i < std::ssize(object.images) && !UserIsWaiting(); ++i) {
-    LoadObj2Image(object.id, i, JoinPath(folder, object.images[i].name));
+  bool cutShort = false;
+  for (int i = 0; i < std::ssize(object.images); ++i) {
+    cutShort = cutShort || UserIsWaiting();
+    cutShort ? object.images[i].name.clear()
+             : LoadObj2Image(object.id, i, JoinPath(folder, object.images[i].name));
   }
   if (object.version < kKqa2004050) CentrePivots(object);
   ResetFrameClock();

@@ -21,7 +21,7 @@ Obj2* GetObj2(int id);
 int Obj2_Create();
 
 // The new object's id, or -1. A failed load leaves its default object in the table. Pictures that are left
-// when the user waits for the player (`UserIsWaiting`) are not loaded.
+// when the user waits for the player (`UserIsWaiting`) are not loaded, and their images name nothing.
 int Obj2_Load(const std::string& folder, const std::string& file);
 
 // Does nothing without a device, or for an image that the object does not have.

@@ -69,7 +69,7 @@ void HandleFrameworkCommand(int parameter) {
     case kCommandToggleFullscreen: WhilePaused(ToggleWindowedMode); break;
     case kCommandToggleStop: ToggleStop(); break;
     case kCommandSingleStep: SingleStep(); break;
-    case kCommandExit: platform::SendMessage({platform::MessageId::Close}); break;
+    case kCommandExit: RequestClose(); break;
     default: break;
   }
 }

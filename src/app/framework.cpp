@@ -42,6 +42,11 @@ DeviceInUse::~DeviceInUse() {
   }
 }
 
+void RequestClose() {
+  const platform::Message close = {platform::MessageId::Close};
+  platform::InNestedLoop() ? platform::PostMessage(close) : platform::SendMessage(close);
+}
+
 void RequestSingleStep() {
   Framework.singleStep = true;
   Framework.timer(TimerCommand::Start);

@@ -71,6 +71,10 @@ class DeviceInUse {
   DeviceInUse& operator=(const DeviceInUse&) = delete;
 };
 
+// Closes the window: at once, or, while a box, a dialog or a wait for loads runs its own loop below the main
+// loop, once that has returned.
+void RequestClose();
+
 // Lets one frame be drawn while the timer stands still.
 void RequestSingleStep();
 

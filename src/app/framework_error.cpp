@@ -67,7 +67,8 @@ Result ShowFrameworkError(Result error, ErrorKind kind) {
   if (kind == ErrorKind::Fatal || error == Result::DriverInternalError) {
     Framework.fatalErrorShown = true;
     Show(MessageFor(error), platform::MessageBoxStyle::Error);
-    platform::SendMessage({platform::MessageId::Close});
+    // The error may come while a box is up, whose loop must not lose its window under it.
+    RequestClose();
   } else {
     Show(MessageFor(error) + (kind == ErrorKind::SwitchedToReference ? kReferenceNote : ""),
          platform::MessageBoxStyle::Warning);

@@ -29,6 +29,7 @@ void OpenWindow() {
   KQ.window = std::make_unique<platform::Window>(
       platform::WindowDesc{Framework.windowTitle, platform::Rect::At(origin, outer), MainMenu()});
   platform::SetWindowProcedure(WindowProc);
+  SetCommandsDuringLoads(MenuCommandDuringLoads);
   platform::SendMessage({MessageId::GetMinMaxInfo});
   platform::SendMessage({MessageId::Size, platform::kSizeRestored});
 }

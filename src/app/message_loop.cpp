@@ -51,13 +51,13 @@ void RunEarnedTicks() {
   SetFrameHold(false);
   KQ.TickAccumulator += V_SyncGet() ? KQ.TickFactor : 1;
   const auto deadline = platform::Now() + kLongestCatchUp;
-  // A tick that held back a close or a command for the user lets that go first.
-  const uint64_t holdBacks = HoldBackCount();
+  // A tick whose loads the user cut short lets the user go first.
+  const uint64_t cutShorts = CutShortCount();
   while (KQ.TickAccumulator >= 1) {
     KQ.TickAccumulator -= 1;
     TickUpdate();
     AdvanceFade();
-    const bool userWaits = HoldBackCount() != holdBacks;
+    const bool userWaits = CutShortCount() != cutShorts;
     if (platform::Now() > deadline || userWaits) KQ.TickAccumulator = std::fmod(KQ.TickAccumulator, 1.0f);
   }
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/cpu_info.h"
@@ -77,6 +78,12 @@ struct GpuInfo {
   int maxVertexIndex = 0;
 };
 
+// A file chosen in the open-file dialog, and the folder that it lies in.
+struct ChosenFile {
+  std::string folder;
+  std::string name;
+};
+
 struct KQBSlots;
 struct Movie;
 struct PartAnimationSlots;
@@ -128,6 +135,7 @@ struct LibraryState {
   std::unique_ptr<kq::KQBSlots> KQBSlots;
   std::unique_ptr<kq::PartAnimationSlots> PartAnimationSlots;
   std::unique_ptr<ProgramState> program;
+  std::optional<ChosenFile> chosenMovie;  // chosen while something loaded, and not yet started
 
   // The picture
   kq::FadeLevel FadeLevel;

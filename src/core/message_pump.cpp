@@ -12,20 +12,51 @@ namespace {
 using platform::Message;
 using platform::MessageId;
 
-uint64_t holdBacks = 0;
+DuringLoads (*commandRule)(int command) = nullptr;
+uint64_t cutShorts = 0;
 
-bool MustWait(const Message& message) {
-  return message.id == MessageId::Quit || message.id == MessageId::Close ||
-         message.id == MessageId::Command || message == Message{MessageId::KeyUp, platform::kKeyEscape};
+DuringLoads RuleFor(const Message& message) {
+  if (message.id == MessageId::Quit || message.id == MessageId::Close ||
+      message == Message{MessageId::KeyUp, platform::kKeyEscape}) {
+    return DuringLoads::CutShort;
+  }
+  if (message.id != MessageId::Command) return DuringLoads::RunAtOnce;
+  return commandRule ? commandRule(message.param) : DuringLoads::RunAfter;
 }
+
+// Puts what it holds back into the queue however the wait ends, so that no close is ever lost.
+class HeldMessages {
+ public:
+  HeldMessages() = default;
+  HeldMessages(const HeldMessages&) = delete;
+  HeldMessages& operator=(const HeldMessages&) = delete;
+  ~HeldMessages() { platform::PutBackMessages(std::move(held_)); }
+
+  void Hold(const Message& message, DuringLoads rule) {
+    held_.push_back(message);
+    cutShort_ = cutShort_ || rule == DuringLoads::CutShort;
+  }
+  bool CutShort() const { return cutShort_; }
+
+ private:
+  std::vector<Message> held_;
+  bool cutShort_ = false;
+};
 
 }  // namespace
 
+void SetCommandsDuringLoads(DuringLoads (*rule)(int command)) { commandRule = rule; }
+
 bool PumpMessagesUntil(const std::function<bool()>& done) {
-  std::vector<Message> held;
+  const platform::NestedLoop nested;
+  HeldMessages held;
   while (true) {
     if (const std::optional<Message> message = platform::PeekMessage()) {
-      MustWait(*message) ? held.push_back(*message) : platform::DispatchMessage(*message);
+      DuringLoads rule = RuleFor(*message);
+      // Once the user has asked for the end, no command asks anything more before it.
+      if (rule == DuringLoads::RunAtOnce && message->id == MessageId::Command && held.CutShort())
+        rule = DuringLoads::RunAfter;
+      rule == DuringLoads::RunAtOnce ? platform::DispatchMessage(*message) : held.Hold(*message, rule);
     } else if (done()) {
       break;
     } else {
@@ -33,15 +64,14 @@ bool PumpMessagesUntil(const std::function<bool()>& done) {
     }
   }
   platform::RunPostedTasks();
-  for (const Message& message : held) platform::PostMessage(message);
-  if (!held.empty()) ++holdBacks;
-  return !held.empty();
+  if (held.CutShort()) ++cutShorts;
+  return held.CutShort();
 }
 
 bool UserIsWaiting() {
   return PumpMessagesUntil([] { return true; });
 }
 
-uint64_t HoldBackCount() { return holdBacks; }
+uint64_t CutShortCount() { return cutShorts; }
 
 }  // namespace kq

@@ -1,4 +1,10 @@
 // Keeps the window alive while the main thread waits for another thread or works through a list of loads.
+//
+// Meanwhile only what ends the player cuts the loads short: a close, Esc released and the quit are held back,
+// and so is a command that the rule of `SetCommandsDuringLoads` says replaces what loads. Every other command
+// is held back until the loads are done, unless the rule lets it run at once: a question that it asks then
+// comes up while the loads wait for the answer. Held messages are in the queue again, ahead of any that came
+// later and in the order in which they came, when a wait returns.
 #pragma once
 
 #include <cstdint>
@@ -6,17 +12,24 @@
 
 namespace kq {
 
-// Dispatches messages until `done`, which is asked every millisecond. No tick or frame runs meanwhile.
-// Messages that could pull the ground from under the caller (a close, Esc, a menu command, the quit) are
-// held back, and are in the queue again when this returns, in the order in which they came. Returns whether
-// there were any.
+enum class DuringLoads {
+  RunAfter,  // held back until the loads are done
+  RunAtOnce,
+  CutShort,  // held back, and the loads that are left are given up
+};
+
+// Null, as at the start: every command runs after the loads.
+void SetCommandsDuringLoads(DuringLoads (*rule)(int command));
+
+// Dispatches messages until `done`, which is asked every millisecond. No tick or frame runs meanwhile. True
+// when the loads are to be cut short.
 bool PumpMessagesUntil(const std::function<bool()>& done);
 
-// Dispatches the messages that wait, holding back the same ones. True when any was held back: the user then
-// waits for the caller, which starts no further load and returns as soon as it can.
+// Dispatches the messages that wait, as above. True when the user waits for the player, to end it or to play
+// something else: the caller then starts no further load and returns as soon as it can.
 bool UserIsWaiting();
 
-// How many times messages have been held back so far. Work that sees it change stops short.
-uint64_t HoldBackCount();
+// How many waits have been cut short so far. Work that sees it change stops short.
+uint64_t CutShortCount();
 
 }  // namespace kq

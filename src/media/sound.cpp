@@ -52,6 +52,11 @@ bool SoundLoad(int index, const std::string& path) {
   return slot.has_value();
 }
 
+void SoundFree(int index) {
+  if (SoundPlayer* player = AvailablePlayer(); player && IsSoundSlot(index))
+    player->SoundTable[index].reset();
+}
+
 bool ModelSoundLoad(int modelId, int index, const std::string& path) {
   if (modelId < 0 || !IsSoundSlot(index)) return false;
   SoundPlayer* player = AvailablePlayer();

@@ -48,6 +48,8 @@ bool WaveLoad(WaveData& wave, const std::string& path);
 // slot.
 bool SoundLoad(int index, const std::string& path);
 bool ModelSoundLoad(int modelId, int index, const std::string& path);
+// Empties the slot.
+void SoundFree(int index);
 
 // False for an empty slot.
 bool SoundPlay(int index);

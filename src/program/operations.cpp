@@ -85,8 +85,8 @@ void OpIf(Step s) {
 
 void OpPrint(Step s) { PrintText(s.Literal(0), s.Literal(1), "%s", s.instruction.text.c_str()); }
 
-// A slice can hold hundreds of loads, but a user who waits for the player, to close it or to give it a
-// command, waits for none but the one in hand. The slice then ends, and a load that was not begun is the
+// A slice can hold hundreds of loads, but a user who waits for the player, to end it or to play a movie,
+// waits for none but the one in hand. The slice then ends, and a load that was not begun is the
 // first instruction of the next.
 bool PutOffForUser(Step s) {
   if (!UserIsWaiting()) return false;

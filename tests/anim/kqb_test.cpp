@@ -117,7 +117,8 @@ TEST_F(KqbTest, AUserWhoWaitsGoesBeforeThePicturesThatAreLeft) {
   SaveFile("a.bmp", WriteBmp(SolidBitmap({3, 5}, 0xFFFF0000)));
   const KQBModel content = {.textures = {{}, {true, "a.bmp"}}};
   platform::PostMessage(close);
-  EXPECT_EQ(Load(content).textures[1].texture, nullptr);
+  EXPECT_THAT(Load(content).textures[1], testing::FieldsAre(false, "", platform::Size{}, nullptr))
+      << "names nothing";
   EXPECT_EQ(platform::PeekMessage(), close);
   EXPECT_NE(Load(content).textures[1].texture, nullptr);
 }

@@ -287,7 +287,7 @@ TEST_F(MovieTest, PlaysOnWithoutItsFilesOrKeys) {
   EXPECT_THAT(dialogs.texts, IsEmpty());
 }
 
-TEST_F(MovieTest, AUserWhoWaitsGoesBeforeTheLoadsThatAreLeft) {
+TEST_F(MovieTest, AUserWhoWaitsToEndThePlayerGoesBeforeTheLoadsThatAreLeft) {
   using platform::Message;
   using platform::MessageId;
   Listener listener;
@@ -303,32 +303,71 @@ TEST_F(MovieTest, AUserWhoWaitsGoesBeforeTheLoadsThatAreLeft) {
                  track(TrackKind::Image, "title.bmp"), track(TrackKind::BoneModel2D, "flat.kqb"),
                  track(TrackKind::Model, "box.kqp"), CameraAlongX({{0, 7}})},
       .sounds = {{}, {.file = "low.wav"}}};
-  const std::vector<Message> arrivals[] = {{{MessageId::Close}},
-                                           {{MessageId::KeyUp, platform::kKeyEscape}},
-                                           {{MessageId::Quit, 3}},
-                                           {{MessageId::Command, 40012}, {MessageId::Close}}};
-  for (const std::vector<Message>& arriving : arrivals) {
-    // During the load of the first model, which misses its texture.
+  const Message close = {MessageId::Close}, escape = {MessageId::KeyUp, platform::kKeyEscape},
+                quit = {MessageId::Quit, 3}, command = {MessageId::Command, 40013};
+  const std::pair<std::vector<Message>, bool> arrivals[] = {
+      {{command}, false}, {{close}, true}, {{escape}, true}, {{quit}, true}, {{command, close}, true}};
+  for (const auto& [arriving, cutShort] : arrivals) {
+    // During the load of the first model, which misses its texture. Each load follows a whole one.
     log.PostWhenLogged("cue.png", arriving);
     Load(content);
     EXPECT_EQ(GetImageSize(KQ.ImageHandle[0]), (Vector2{4, 2}));
     EXPECT_TRUE(IsModel3Loaded(movie.tracks[1].modelId));
-    EXPECT_EQ(KQ.ImageHandle[2], kNoImage);
-    EXPECT_FALSE(LoadedKQBModel(3));
-    EXPECT_FALSE(IsModel3Loaded(movie.tracks[4].modelId));
-    for (const int later : {2, 3, 4}) EXPECT_EQ(movie.tracks[later].file, "") << "names nothing";
-    EXPECT_FALSE(SoundPlay(1)) << "an empty slot";
+    EXPECT_EQ(KQ.ImageHandle[2] == kNoImage, cutShort);
+    EXPECT_EQ(!LoadedKQBModel(3), cutShort);
+    EXPECT_EQ(!IsModel3Loaded(movie.tracks[4].modelId), cutShort);
+    for (const int later : {2, 3, 4})
+      EXPECT_EQ(movie.tracks[later].file.empty(), cutShort) << "names nothing";
+    EXPECT_EQ(!SoundPlay(1), cutShort) << "an empty slot";
     for (const Message& message : arriving) EXPECT_EQ(platform::PeekMessage(), message) << "in their order";
     EXPECT_EQ(platform::PeekMessage(), std::nullopt);
 
     EXPECT_EQ(movie.MovieState, MovieState::Playing);
     MovieTick();
     EXPECT_EQ(EyeX(), 7);
+    Load(content);
   }
-  Load(content);
-  EXPECT_TRUE(IsModel3Loaded(movie.tracks[4].modelId)) << "once nobody waits";
-  EXPECT_TRUE(LoadedKQBModel(3));
-  EXPECT_TRUE(SoundPlay(1));
+}
+
+TEST_F(MovieTest, NothingOfTheMovieBeforePlaysInOneWhoseLoadsWereCutShort) {
+  Listener listener;
+  Model3 cued = BoxModel();
+  AddTexture(cued, "cue.png");
+  SaveFile("cued.kqp", WriteKqp(cued));
+  SaveFile("box.kqp", WriteKqp(BoxModel()));
+  SaveFile("red.bmp", WriteBmp(SolidBitmap({4, 2}, 0xFFFF0000)));
+  SaveFile("green.bmp", WriteBmp(SolidBitmap({4, 2}, 0xFF00FF00)));
+  SaveFile("flat.kqb", WriteKqb({}));
+  SaveFile("low.wav", WriteTone(440, 0.1));
+  SaveFile("high.wav", WriteTone(880, 0.1));
+  // Both movies load a model first, then a picture, a 2D bone model and a sound, and sound it at once.
+  const auto movieOf = [](const char* model, const char* picture, const char* sound) {
+    return MovieContent{.frameCount = 2,
+                        .tracks = {{.kind = TrackKind::Model, .keys = {{}}, .file = model},
+                                   {.keys = {{}}, .file = picture},
+                                   {.kind = TrackKind::BoneModel2D, .keys = {{}}, .file = "flat.kqb"},
+                                   {.kind = TrackKind::SoundEvent, .keys = {{.value = 1}}}},
+                        .sounds = {{}, {.file = sound}}};
+  };
+  MovieContent first = movieOf("box.kqp", "red.bmp", "low.wav");
+  first.nextMovie = "second.kqv";
+  SaveFile("second.kqv", WriteKqv(movieOf("cued.kqp", "green.bmp", "high.wav")));
+  Load(first);
+  MovieTick();
+  EXPECT_NEAR(listener.Listen(0.3).Pitch(), 440, 8);
+  ASSERT_NE(KQ.ImageHandle[1], kNoImage);
+  ASSERT_TRUE(LoadedKQBModel(2));
+
+  const platform::Message close = {platform::MessageId::Close};
+  log.PostWhenLogged("cue.png", {close});
+  Tick(1);
+  ASSERT_EQ(movie.tracks[0].file, "cued.kqp") << "the second movie";
+  EXPECT_EQ(platform::PeekMessage(), close);
+  EXPECT_EQ(KQ.ImageHandle[1], kNoImage);
+  EXPECT_FALSE(LoadedKQBModel(2));
+  EXPECT_FALSE(SoundPlay(1));
+  MovieTick();
+  EXPECT_TRUE(listener.Listen(0.3).IsSilent());
 }
 
 TEST_F(MovieTest, NoDamagedFileBreaksThePlayback) {

@@ -149,6 +149,7 @@ TEST_F(Obj2Test, AUserWhoWaitsGoesBeforeThePicturesThatAreLeft) {
   log.PostWhenLogged("cue.bmp", {close});
   const Obj2& object = Load({.images = {{"cue.bmp"}, {"a.bmp"}}});
   EXPECT_THAT(object.renderData.imageInfo, testing::SizeIs(1));
+  EXPECT_EQ(object.images[1].name, "") << "names nothing";
   EXPECT_EQ(platform::PeekMessage(), close);
   EXPECT_NE(Load({.images = {{"cue.bmp"}, {"a.bmp"}}}).renderData.imageInfo.at(1).texture, nullptr);
 }

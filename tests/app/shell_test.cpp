@@ -68,6 +68,22 @@ class BoxInAFrame : public FakeDialogs {
   size_t commandsMeanwhile = 0;
 };
 
+// The box of the quit command, over which the window is resized. A box goes on using its owner window once
+// its loop has returned.
+class BoxOverAResize : public FakeDialogs {
+ public:
+  platform::Answer MessageBox(const platform::MessageBoxDesc& desc) override {
+    if (desc.style != platform::MessageBoxStyle::YesNo) return FakeDialogs::MessageBox(desc);
+    KQ.window->MoveWindow({0, 0, 716, 300});
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    platform::RunModalLoop([&] { return !texts.empty() || std::chrono::steady_clock::now() > deadline; });
+    ownerOutlivedTheLoop = KQ.window && KQ.window.get() == desc.owner;
+    return FakeDialogs::MessageBox(desc);
+  }
+
+  bool ownerOutlivedTheLoop = false;
+};
+
 class Shell : public PlayerTest {
  protected:
   bool StartOn(const FakeGraphics& graphics) {
@@ -184,6 +200,18 @@ TEST_F(Shell, AResetThatFailsAfterAResizeIsFatalOnce) {
   EXPECT_FALSE(KQ.window);
   ShowFrameworkError(Result::OutOfMemory, ErrorKind::Fatal);
   EXPECT_THAT(dialogs.texts, ElementsAre("Could not reset the Direct3D device."));
+}
+
+TEST_F(Shell, AResetThatFailsUnderABoxEndsThePlayerOnlyOnceTheBoxHasGone) {
+  ASSERT_TRUE(Start());
+  BoxOverAResize box;
+  box.answer = platform::Answer::No;
+  KQ.device->SetCooperativeLevel(Result::DeviceLost);
+  SendCommand(kCommandQuit);
+  EXPECT_TRUE(box.ownerOutlivedTheLoop);
+  EXPECT_THAT(box.texts, ElementsAre("Could not reset the Direct3D device.", "終了しても、よろしいですか？"));
+  MessageLoop();
+  EXPECT_FALSE(KQ.window);
 }
 
 TEST_F(Shell, FallsBackToTheReferenceDevice) {

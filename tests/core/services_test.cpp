@@ -11,6 +11,7 @@
 #include "core/strings.h"
 #include "platform/system/file_system.h"
 #include "platform/window/messages.h"
+#include "platform/window/virtual_keys.h"
 #include "support/device_test.h"
 
 namespace kq::test {
@@ -97,6 +98,7 @@ TEST_F(Services, TheFileDialogChangesAndRemembersTheFolder) {
 
 TEST_F(Services, WhileWaitingAnotherThreadsBoxIsShownAndACloseIsHeldBack) {
   static std::vector<Message> seen;
+  seen.clear();
   platform::SetWindowProcedure([](const Message& message) { seen.push_back(message); });
   platform::PostMessage({MessageId::Close});
   platform::PostMessage({MessageId::KeyDown, 'A'});
@@ -106,6 +108,43 @@ TEST_F(Services, WhileWaitingAnotherThreadsBoxIsShownAndACloseIsHeldBack) {
   EXPECT_THAT(dialogs.texts, ElementsAre("from afar"));
   EXPECT_THAT(seen, ElementsAre(Message{MessageId::KeyDown, 'A'}));
   EXPECT_EQ(platform::PeekMessage(), Message{MessageId::Close});
+}
+
+TEST_F(Services, OnlyWhatEndsThePlayerOrReplacesWhatLoadsCutsAWaitShort) {
+  static std::vector<Message> seen;
+  platform::SetWindowProcedure([](const Message& message) { seen.push_back(message); });
+  constexpr int kAsks = 1, kReplaces = 2, kOther = 3;
+  SetCommandsDuringLoads([](int command) {
+    return command == kAsks       ? DuringLoads::RunAtOnce
+           : command == kReplaces ? DuringLoads::CutShort
+                                  : DuringLoads::RunAfter;
+  });
+  const Message key = {MessageId::KeyDown, 'A'}, asks = {MessageId::Command, kAsks},
+                replaces = {MessageId::Command, kReplaces}, other = {MessageId::Command, kOther},
+                close = {MessageId::Close}, escape = {MessageId::KeyUp, platform::kKeyEscape},
+                quit = {MessageId::Quit, 3};
+  struct Case {
+    std::vector<Message> arriving, dispatched, held;
+    bool cutShort;
+  };
+  const Case cases[] = {
+      {{other, key, asks, other}, {key, asks}, {other, other}, false},
+      {{replaces, asks}, {}, {replaces, asks}, true},
+      {{other, close, asks}, {}, {other, close, asks}, true},
+      {{escape}, {}, {escape}, true},
+      {{quit}, {}, {quit}, true},
+  };
+  for (const Case& c : cases) {
+    seen.clear();
+    for (const Message& message : c.arriving) platform::PostMessage(message);
+    const uint64_t cutShorts = CutShortCount();
+    EXPECT_EQ(UserIsWaiting(), c.cutShort);
+    EXPECT_EQ(CutShortCount() - cutShorts, c.cutShort ? 1 : 0);
+    EXPECT_EQ(seen, c.dispatched);
+    std::vector<Message> left;
+    while (const std::optional<Message> message = platform::PeekMessage()) left.push_back(*message);
+    EXPECT_EQ(left, c.held) << "in their order";
+  }
 }
 
 using Camera = DeviceTest;

@@ -2,6 +2,7 @@
 #include "support/writers/animation_writer.h"
 #include "support/writers/kqp_writer.h"
 #include "support/writers/model_builder.h"
+#include "support/writers/picture_writer.h"
 #include "support/writers/x_writer.h"
 
 namespace kq::test {
@@ -9,6 +10,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
+
+constexpr Argb kGrey = 0xFF808080, kGreen = 0xFF00FF00;
 
 class RoughUse : public PlayerProcessTest {
  protected:
@@ -46,6 +49,21 @@ class RoughUse : public PlayerProcessTest {
     act();
     if (ExitCode() != 0) return std::nullopt;
     return Clock::now() - start;
+  }
+
+  // Many image tracks, hidden, of a noisy picture that takes a while to decode, and last a small green card
+  // in the middle of the window.
+  static void WriteMovieOfManyPictures() {
+    uint32_t noise = 1;
+    SaveFile("noise.png", WritePng(PaintBitmap({1024, 512}, [&](int, int) {
+               noise = noise * 1664525 + 1013904223;
+               return noise | 0xFF000000;
+             })));
+    SaveFile("last.bmp", WriteBmp(SolidBitmap({64, 64}, kGreen)));
+    MovieContent movie = DefaultMovieContent();
+    movie.tracks.resize(128, {.keys = {{.visible = false}}, .file = "noise.png"});
+    movie.tracks.push_back({.keys = {{.position = {640, 360}}}, .file = "last.bmp"});
+    SaveFile("Movie.KQV", WriteKqv(movie));
   }
 
   // Its models take a good while to load.
@@ -111,6 +129,48 @@ TEST_F(RoughUse, TheCloseBoxAndQuitDuringTheLoadsOfAMovieTakeEffectAfterTheLoadI
   }));
   ASSERT_TRUE(asked);
   EXPECT_LT(*asked, 2s) << "from the choice to the question";
+}
+
+TEST_F(RoughUse, QuitDuringTheLoadsOfAMovieAsksAtOnceAndAnsweredNoLeavesTheMovieWhole) {
+  WriteMovieOfManyPictures();
+  const auto askDuringTheLoads = [&] {
+    Choose(FileMenuItem::Quit);
+    AwaitDialog();
+    EXPECT_EQ(Title(), " VE Zudaza 2010") << "asked during the loads";
+  };
+  Launch();
+  askDuringTheLoads();
+  AnswerDialog("Escape");
+  EXPECT_TRUE(Shows({640, 360}, kGreen)) << "the last track";
+  EXPECT_EQ(Title(), " Player");
+  Xdotool({"key", "Escape"});
+  EXPECT_EQ(ExitCode(), 0);
+
+  window.clear();
+  Launch();
+  askDuringTheLoads();
+  const Clock::time_point answered = Clock::now();
+  AnswerDialog("Return");
+  EXPECT_EQ(ExitCode(), 0);
+  EXPECT_LT(Clock::now() - answered, 2s) << "after the picture in hand";
+}
+
+TEST_F(RoughUse, AResetThatFailsUnderTheQuitBoxEndsThePlayerAfterTheBox) {
+  Launch();
+  ASSERT_TRUE(Shows({9, 9}, kGrey));
+  Choose(FileMenuItem::Quit);
+  const std::string question = AwaitDialog();
+  // Wider than any back buffer that the device can make.
+  Xdotool({"windowsize", window, "17000", "9000"});
+  ASSERT_TRUE(Eventually([&] {
+    const std::string focused = desktop.Run({"xdotool", "getwindowfocus"});
+    return focused.substr(0, focused.find('\n')) != question;
+  })) << "no error box";
+  AnswerDialog("Return");
+  EXPECT_FALSE(player->ExitCode()) << "not under the question";
+  EXPECT_EQ(std::ranges::count(desktop.WindowsOf(player->Id()), question), 1);
+  AnswerDialog("Escape");
+  EXPECT_EQ(ExitCode(), 0);
 }
 
 TEST_F(RoughUse, ClosingWhileTheLoaderHasAMessageToShow) {

@@ -2,6 +2,7 @@
 
 #include "app/global_records.h"
 #include "core/library_state.h"
+#include "core/message_pump.h"
 #include "platform/window/messages.h"
 
 namespace kq::test {
@@ -20,6 +21,7 @@ LibraryTest::LibraryTest() {
 LibraryTest::~LibraryTest() {
   RebuildGlobalRecords();
   platform::SetWindowProcedure(nullptr);
+  SetCommandsDuringLoads(nullptr);
   while (platform::PeekMessage()) continue;
   fs::current_path(BuildFolder());
 }

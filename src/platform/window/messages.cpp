@@ -45,6 +45,7 @@ class SharedQueue {
 SharedQueue<Message> messages;
 SharedQueue<std::function<void()>> tasks;
 WindowProcedure windowProcedure = nullptr;
+int nestedLoops = 0;
 
 void PumpDesktop(QEventLoop::ProcessEventsFlags flags) {
   if (!WindowSystem::IsConnected()) return;
@@ -92,7 +93,10 @@ void RunPostedTasks() {
   while (const auto task = tasks.Pop()) (*task)();
 }
 
+void PutBackMessages(std::vector<Message> taken) { messages.PushFront(std::move(taken)); }
+
 void RunModalLoop(const std::function<bool()>& done) {
+  const NestedLoop nested;
   std::vector<Message> held;
   while (!done()) {
     if (std::optional<Message> message = messages.Pop()) {
@@ -105,5 +109,11 @@ void RunModalLoop(const std::function<bool()>& done) {
   }
   messages.PushFront(std::move(held));
 }
+
+NestedLoop::NestedLoop() { ++nestedLoops; }
+
+NestedLoop::~NestedLoop() { --nestedLoops; }
+
+bool InNestedLoop() { return nestedLoops > 0; }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -56,8 +57,24 @@ void PostMessage(const Message& message);
 void PostTask(std::function<void()> task);
 void RunPostedTasks();
 
+// Puts messages that were taken back at the head of the queue, in their order.
+void PutBackMessages(std::vector<Message> taken);
+
 // The loop of a modal dialog: runs the desktop and dispatches messages until `done`. A close, a command,
 // Esc released and the quit wait, in their order, ahead of whatever comes after; so do posted tasks.
 void RunModalLoop(const std::function<bool()>& done);
+
+// Held by a loop of the main thread that dispatches messages below the main loop, as `RunModalLoop` does.
+class NestedLoop {
+ public:
+  NestedLoop();
+  ~NestedLoop();
+  NestedLoop(const NestedLoop&) = delete;
+  NestedLoop& operator=(const NestedLoop&) = delete;
+};
+
+// True while such a loop runs. Its caller goes on once it returns, so what it dispatches must not close the
+// window under it: a close then waits in the queue.
+bool InNestedLoop();
 
 }  // namespace platform
