@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/message_pump.h"
 #include "core/numeric.h"
+#include "platform/system/allocator.h"
 
 namespace kq {
 namespace {
@@ -54,6 +55,7 @@ bool LoadKQB(int slot, const std::string& name) {
     }
   } catch (const std::bad_alloc&) {
     LogCouldNotOpen(name);
+    platform::ReturnFreedMemory(platform::FreedAt::Load);
     return false;
   }
   if (!target->model) return false;

@@ -15,6 +15,7 @@
 #include "model/loader.h"
 #include "model/model_table.h"
 #include "model/objects.h"
+#include "platform/system/allocator.h"
 
 namespace kq {
 namespace {
@@ -164,6 +165,7 @@ void StopMovie() {
   for (const MovieTrack& track : movie.tracks) ObjectDelete(track.objectId);
   movie.tracks.clear();
   movie.trackMemory = {};
+  platform::ReturnFreedMemory(platform::FreedAt::Release);
 }
 
 void AllocMovieTrack(int index) {

@@ -9,6 +9,7 @@
 #include "core/message_pump.h"
 #include "core/numeric.h"
 #include "core/scene.h"
+#include "platform/system/allocator.h"
 
 namespace kq {
 namespace {
@@ -65,6 +66,7 @@ int Obj2_Load(const std::string& folder, const std::string& file) {
   } catch (const std::bad_alloc&) {
     LogCouldNotOpen(object.path);
     object.images.clear();
+    platform::ReturnFreedMemory(platform::FreedAt::Load);
     return -1;
   }
 
@@ -102,7 +104,9 @@ bool SetObj2PositionInt(Obj2* object, platform::Point position) {
 }
 
 void DeleteReleasedObj2() {
-  std::erase_if(Objects(), [](const auto& object) { return object->renderData.released; });
+  if (std::erase_if(Objects(), [](const auto& object) { return object->renderData.released; }) > 0) {
+    platform::ReturnFreedMemory(platform::FreedAt::Release);
+  }
   for (int id = 0; id < Obj2Count(); ++id) Objects()[id]->id = id;
 }
 

@@ -9,6 +9,7 @@
 #include "core/scene.h"
 #include "model/model_load.h"
 #include "model/model_table.h"
+#include "platform/system/allocator.h"
 #include "platform/system/file_system.h"
 
 namespace kq {
@@ -21,6 +22,8 @@ void ServeLoadRequest(const LoadRequest& request) {
   model->fileName = request.fileName;
   model->path = request.path;
   Model3_Load(request.id, request.path);
+  // What the load read and did not keep, and all of a refused model.
+  platform::ReturnFreedMemory(platform::FreedAt::Load);
 }
 
 }  // namespace
@@ -80,9 +83,14 @@ void LibDataLoader::CancelLoadRequests() {
 void LibDataLoader::FreeReleasedModel3s() {
   const std::lock_guard lock(mutex_);
   if (!queue_.empty()) return;
+  bool freed = false;
   for (int id = 0; id < Model3Count(); ++id) {
-    if (const Model3* model = GetModel3(id); model && model->releaseRequested) FreeModel3(id);
+    const Model3* model = GetModel3(id);
+    if (!model || !model->releaseRequested) continue;
+    FreeModel3(id);
+    freed = true;
   }
+  if (freed) platform::ReturnFreedMemory(platform::FreedAt::Release);
 }
 
 void LibDataLoader::RunLoaderLoop() {

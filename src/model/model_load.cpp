@@ -1,6 +1,7 @@
 #include "model/model_load.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/dialogs.h"
 #include "core/files.h"
@@ -66,6 +67,18 @@ void CompleteModel3(Model3& model) {
   model.setupNeeded = true;
 }
 
+// A model that fails to load keeps nothing of what was read: its slot stays until it is freed, since tracks
+// may name its id, but its memory goes back now, in the midst of other loads.
+void DropLoadedContent(Model3& model) {
+  Model3 empty;
+  empty.id = model.id;
+  empty.folder = std::move(model.folder);
+  empty.fileName = std::move(model.fileName);
+  empty.path = std::move(model.path);
+  model = std::move(empty);
+  if (Model3RenderData* data = GetModel3RenderData(model.id)) ReleaseRenderObjects(*data);
+}
+
 }  // namespace
 
 int Model3_Load(int id, const std::string& path) {
@@ -86,6 +99,7 @@ int Model3_Load(int id, const std::string& path) {
     GetModel3RenderData(id)->modelMemory = platform::ReserveMemory(HeldBytes(*model));
   } catch (const std::bad_alloc&) {
     LogCouldNotOpen(path);
+    DropLoadedContent(*model);
     RequestModel3Release(id);
     return kNoModel;
   }

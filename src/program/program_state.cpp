@@ -7,6 +7,7 @@
 #include "core/numeric.h"
 #include "core/strings.h"
 #include "model/model_table.h"
+#include "platform/system/allocator.h"
 #include "platform/system/file_system.h"
 #include "program/formats/kqs.h"
 
@@ -30,12 +31,15 @@ void ClearProgram() {
   ProgramState& state = *KQ.program;
   state.routineCount = 0;
   AddRoutine("メイン");
+  // What the program held goes back to the system, not only to the budget.
   for (std::optional<Routine>& routine : state.routines) {
-    if (routine) routine->instructions.clear();
+    if (routine) routine->instructions = {};
   }
+  state.programMemory = {};
   state.variableCount = 0;
   ResetProgramRun();
   ResetModel3Table();
+  platform::ReturnFreedMemory(platform::FreedAt::Release);
 }
 
 namespace {
@@ -65,7 +69,7 @@ void LoadProgramFile(const std::string& name) try {
   std::ranges::move(program.routines, state.routines.begin());
   ResetFrameClock();
 } catch (const std::bad_alloc&) {
-  return;
+  platform::ReturnFreedMemory(platform::FreedAt::Load);
 }
 
 void ResetProgramRun() {

@@ -71,6 +71,30 @@ TEST_F(ModelMemory, AModelThatTheBudgetCannotSpareFailsAsAMissingFileDoes) {
   EXPECT_EQ(MemoryInUse(), idle);
 }
 
+// The allocator of a sanitizer keeps freed memory by its own rules.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST_F(ModelMemory, WhatAReleasedModelHeldLeavesTheResidentMemory) {
+  // Some 80 MB of keys in blocks of some kilobytes each, which the allocator keeps in the loader thread's
+  // heap.
+  Model3 motion;
+  for (int bone = 2; bone < kMaxBones; ++bone) AddBone(motion, bone - 1, {});
+  for (int added = 1; added < 16; ++added) AddMotion(motion, {});
+  for (Model3Bone& bone : motion.bones) bone.tracks.assign(motion.motions.size(), BoneTrack(900));
+  SaveFile("motion.kqp", WriteKqp(motion));
+  SaveFile("grid.kqp", WriteKqp(GridModel(10, 10)));
+  const int released = Model3_LoadSync("motion.kqp");
+  // Loaded after it, so that its blocks lie past those of the first.
+  const int kept = Model3_LoadSync("grid.kqp");
+  ASSERT_TRUE(IsModel3Loaded(released) && IsModel3Loaded(kept));
+  const size_t held = HeldBytes(*GetModel3(released));
+  const size_t loaded = Resident();
+
+  RequestModel3Release(released);
+  ReleasePendingModel3();
+  EXPECT_GT(loaded, Resident() + held / 2);
+}
+#endif
+
 TEST_F(ModelMemory, AMeshThatTheBudgetCannotSpareLeavesTheModelDrawnFromItsFaces) {
   SaveFile("grid.kqp", WriteKqp(GridModel(100, 100)));
   const int id = Model3_LoadSync("grid.kqp");

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <utility>
 
-#include <unistd.h>
-
 namespace platform {
 namespace {
 
@@ -77,13 +75,13 @@ MemoryReservation ReserveMemory(size_t bytes) {
   return std::move(*reservation);
 }
 
-size_t DefaultMemoryBudget() {
+size_t DefaultMemoryBudget(const MachineMemory& machine) {
   constexpr size_t kMost = size_t{2} << 30;
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long pageSize = sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || pageSize <= 0) return kMost;
-  return std::min(kMost, static_cast<size_t>(pages) * static_cast<size_t>(pageSize) / 2);
+  const size_t given = machine.GivenToProcess();
+  return given == 0 ? kMost : std::min(kMost, given / 4);
 }
+
+size_t DefaultMemoryBudget() { return DefaultMemoryBudget(ReadMachineMemory()); }
 
 size_t MemoryBudget() { return Budget(); }
 

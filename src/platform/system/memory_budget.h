@@ -15,6 +15,8 @@
 #include <new>
 #include <optional>
 
+#include "platform/system/machine_memory.h"
+
 namespace platform {
 
 enum class MemoryLedger { Content, Device };
@@ -51,7 +53,10 @@ class MemoryBudgetExceeded : public std::bad_alloc {
 // Throws `MemoryBudgetExceeded` when refused.
 MemoryReservation ReserveMemory(size_t bytes);
 
-// The smaller of 2 GiB and half of the machine's physical memory.
+// The smaller of 2 GiB and a quarter of the memory that the machine gives the process, so that the budget,
+// the device's copy of what it holds and the player itself fit in that memory together.
+size_t DefaultMemoryBudget(const MachineMemory& machine);
+// Of the calling process's machine.
 size_t DefaultMemoryBudget();
 size_t MemoryBudget();
 // What the reservations of the ledger hold now.

@@ -1,0 +1,162 @@
+// What the real player keeps resident while heavy content loads, plays and goes, as the kernel counts it.
+//
+// Most of these load gigabytes for some twenty seconds, so they run on their own:
+//   build/release/tests/player_tests --gtest_also_run_disabled_tests --gtest_filter='ResidentMemory.*'
+// Each prints its figures, and records them as properties of the test.
+#include <iostream>
+#include <thread>
+
+#include <sys/resource.h>
+
+#include "core/dialogs.h"
+#include "platform/system/memory_budget.h"
+#include "support/peak_resident.h"
+#include "support/player_process.h"
+#include "support/writers/animation_writer.h"
+#include "support/writers/claim_writer.h"
+#include "support/writers/kqp_writer.h"
+#include "support/writers/model_builder.h"
+#include "support/writers/picture_writer.h"
+
+namespace kq::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr size_t kMiB = size_t{1} << 20;
+constexpr size_t kGiB = size_t{1} << 30;
+constexpr platform::Argb kRed = 0xFFFF0000, kGreen = 0xFF00FF00;
+constexpr platform::Point kCentre = {640, 360};
+// What the player has resident while it plays a small movie, with room to spare.
+constexpr size_t kIdlePlayer = 400 * kMiB;
+// Room for the device's copy of what content draws, beside the budget. These models are hidden, and are not
+// drawn.
+constexpr size_t kDeviceCopy = 900 * kMiB;
+
+// A model at every capacity at once: 260,000 vertices of 65,000 quads, 256 groups each with a texture of its
+// own, 128 bones and 16 motions. `keysPerTrack` keys for each bone in each motion.
+Model3 CapacityModel(int keysPerTrack) {
+  Model3 model;
+  for (int face = 0; face < PolygonCapacity; ++face) {
+    const int column = face % 256, row = face / 256;
+    const auto x = static_cast<float>(column), y = static_cast<float>(row);
+    AddFace(model, {{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0}},
+            {.group = face % kMaxGroups});
+  }
+  model.normals.assign(model.positions.size(), {0, 0, -1});
+  model.colours.assign(model.positions.size(), kFullColour);
+  for (int texture = 1; texture < kMaxModelTextures; ++texture) AddTexture(model, "red.bmp");
+  for (int group = 0; group < kMaxGroups; ++group) model.groups[group].texture = group;
+  for (int bone = 2; bone < kMaxBones; ++bone) AddBone(model, bone - 1, {0.1F, 0.1F, 0});
+  for (int motion = 1; motion < 16; ++motion) AddMotion(model, {.name = "m", .length = 60, .loop = true});
+  for (Model3Bone& bone : model.bones) {
+    bone.tracks.assign(model.motions.size(), {});
+    for (BoneTrack& track : bone.tracks) {
+      for (int key = 0; key < keysPerTrack; ++key) track.push_back({.frame = key});
+    }
+  }
+  return model;
+}
+
+// `count` hidden tracks of one model, before a picture in the middle of the window.
+MovieContent ModelsMovie(const std::string& model, int count, const std::string& picture,
+                         int frames = 18000) {
+  MovieContent movie{.frameCount = frames};
+  movie.tracks.assign(count, {.kind = TrackKind::Model, .keys = {{.visible = false}}, .file = model});
+  movie.tracks.push_back({.keys = {{.position = {640, 360}}}, .file = picture});
+  return movie;
+}
+
+struct Figures {
+  size_t peak = 0;     // VmHWM
+  size_t playing = 0;  // VmRSS once the movie plays
+  size_t settled = 0;  // VmRSS three seconds later
+};
+
+class ResidentMemory : public PlayerProcessTest {
+ protected:
+  void SetUp() override {
+    SaveFile("red.bmp", WriteBmp(SolidBitmap({64, 64}, kRed)));
+    SaveFile("green.bmp", WriteBmp(SolidBitmap({64, 64}, kGreen)));
+  }
+
+  // Launches the player on what Data holds, with a limit on its data where one is given, waits for the loads
+  // and then for `color` in the middle of the window, and closes it with Esc.
+  Figures PlayAndClose(std::optional<platform::Argb> color, const std::string& name,
+                       std::optional<size_t> dataLimit = std::nullopt) {
+    const auto start = std::chrono::steady_clock::now();
+    rlimit before{};
+    getrlimit(RLIMIT_DATA, &before);
+    rlimit limited = before;
+    if (dataLimit) limited.rlim_cur = *dataLimit;
+    setrlimit(RLIMIT_DATA, &limited);
+    Launch();
+    setrlimit(RLIMIT_DATA, &before);
+    const std::string id = std::to_string(player->Id());
+    // The player takes its own name once the movie has loaded.
+    bool loaded = false;
+    for (int minute = 0; minute < 10 && !loaded; ++minute) {
+      loaded = Eventually([&] { return Title() != kApplicationTitle; });
+    }
+    EXPECT_TRUE(loaded);
+    const auto loading = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (color) {
+      EXPECT_TRUE(Shows(kCentre, *color));
+    }
+    Figures figures{.playing = Resident(id)};
+    std::this_thread::sleep_for(3s);
+    figures.settled = Resident(id);
+    figures.peak = PeakResident(id);
+    Xdotool({"key", "Escape"});
+    EXPECT_EQ(ExitCode(), 0);
+    std::cout << name << ": peak " << figures.peak / kMiB << " MiB, playing " << figures.playing / kMiB
+              << " MiB, settled " << figures.settled / kMiB << " MiB, loaded in " << loading << " s\n";
+    RecordProperty(name + "PeakMiB", std::to_string(figures.peak / kMiB));
+    RecordProperty(name + "SettledMiB", std::to_string(figures.settled / kMiB));
+    return figures;
+  }
+};
+
+TEST_F(ResidentMemory, DISABLED_TheIdlePlayer) {
+  SaveFile("Movie.KQV", WriteKqv(ModelsMovie("", 0, "red.bmp")));
+  PlayAndClose(kRed, "Idle");
+}
+
+// The budget lets a part of them load and refuses the rest.
+TEST_F(ResidentMemory, DISABLED_AMovieOfTracksThatAllNameOneModelAtTheCapacities) {
+  SaveFile("full.kqp", WriteKqp(CapacityModel(32)));
+  SaveFile("Movie.KQV", WriteKqv(ModelsMovie("full.kqp", 255, "red.bmp")));
+  EXPECT_LT(PlayAndClose(std::nullopt, "CapacityModels").peak,
+            kIdlePlayer + platform::MemoryBudget() + kDeviceCopy);
+}
+
+TEST_F(ResidentMemory, DISABLED_AMovieOfTracksThatNameAModelOfMuchMotion) {
+  SaveFile("keys.kqp", WriteKqp(CapacityModel(1700)));
+  SaveFile("Movie.KQV", WriteKqv(ModelsMovie("keys.kqp", 40, "red.bmp")));
+  EXPECT_LT(PlayAndClose(std::nullopt, "MotionModels").peak,
+            kIdlePlayer + platform::MemoryBudget() + kDeviceCopy);
+}
+
+// What the heavy movie held has gone back by the time the light one plays.
+TEST_F(ResidentMemory, DISABLED_ALightMovieAfterAHeavyOneHoldsWhatItHoldsAlone) {
+  SaveFile("full.kqp", WriteKqp(CapacityModel(32)));
+  SaveFile("grid.kqp", WriteKqp(GridModel(100, 100)));
+  SaveFile("Movie.KQV", WriteKqv(ModelsMovie("grid.kqp", 4, "green.bmp")));
+  const Figures alone = PlayAndClose(kGreen, "LightAlone");
+
+  SaveFile("light.kqv", WriteKqv(ModelsMovie("grid.kqp", 4, "green.bmp")));
+  MovieContent heavy = ModelsMovie("full.kqp", 60, "red.bmp", 2);
+  heavy.nextMovie = "light.kqv";
+  SaveFile("Movie.KQV", WriteKqv(heavy));
+  const Figures after = PlayAndClose(kGreen, "LightAfterHeavy");
+  EXPECT_LT(after.settled, alone.settled + 100 * kMiB);
+}
+
+// A process that the system lets have 4 GiB of data gets a budget of a quarter of that.
+TEST_F(ResidentMemory, DISABLED_PicturesThatClaimMuchOnAMachineOf4GiB) {
+  SaveFile("Movie.KQV", WriteKqv(ImageTracksMovie(SaveClaimingPictures(255, {8192, 4096}), "red.bmp")));
+  EXPECT_LT(PlayAndClose(kRed, "Claims4GiB", 4 * kGiB).peak, kIdlePlayer + 2 * kGiB);
+}
+
+}  // namespace
+}  // namespace kq::test
