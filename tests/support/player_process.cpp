@@ -21,9 +21,6 @@ PlayerProcessTest::PlayerProcessTest(platform::Size screen) : desktop(screen) {
 void PlayerProcessTest::Spawn(const std::vector<std::string>& environment) {
   std::vector<std::string> all = desktop.Environment();
   all.insert(all.end(), {"--chdir=" + home.Path().string(), "HOME=" + home.Path().string()});
-#ifdef KQ_KEEP_LOADED
-  all.insert(all.end(), {"LD_PRELOAD=" KQ_KEEP_LOADED, "ASAN_OPTIONS=verify_asan_link_order=0"});
-#endif
   all.insert(all.end(), environment.begin(), environment.end());
   player.emplace(std::vector<std::string>{exeFolder.Path() / "Player"}, all);
 }

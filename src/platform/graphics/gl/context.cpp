@@ -4,8 +4,11 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QWindow>
+#include <string>
+#include <vector>
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include "platform/window/window.h"
 
@@ -20,6 +23,21 @@ bool HasDriver() {
   const auto query = reinterpret_cast<QueryExtensions>(dlsym(RTLD_DEFAULT, "glXGetClientString"));
   constexpr int kVendor = 1;
   return !query || query(x11->display(), kVendor) != nullptr;
+}
+
+// The driver goes when the display closes, and takes with it the only pointers to what it keeps for the whole
+// run, which a leak checker at exit then counts as lost. So every library loaded by the time a context is
+// made, or found wanting, stays until the process ends, the driver among them, as a driver linked in would.
+void KeepLibrariesLoaded() {
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* library, size_t, void* names) {
+        if (*library->dlpi_name)
+          static_cast<std::vector<std::string>*>(names)->emplace_back(library->dlpi_name);
+        return 0;
+      },
+      &names);
+  for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 }  // namespace
@@ -44,7 +62,9 @@ std::unique_ptr<Context> Context::Create() {
   std::unique_ptr<Context> result(new Context);
   QOpenGLContext& context = *result->context_;
   context.setFormat(SurfaceFormat());
-  if (!context.create() || context.format().version() < qMakePair(3, 3)) return nullptr;
+  const bool created = context.create();
+  KeepLibrariesLoaded();
+  if (!created || context.format().version() < qMakePair(3, 3)) return nullptr;
   result->offscreen_->setFormat(SurfaceFormat());
   result->offscreen_->create();
   if (!context.makeCurrent(result->offscreen_.get())) return nullptr;
