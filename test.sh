@@ -13,4 +13,15 @@ fi
 
 install_packages
 build "$preset"
-on_virtual_screen ctest --preset "$preset" --parallel "$(nproc)" "$@"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+status=0
+on_virtual_screen ctest --preset "$preset" --parallel "$(nproc)" "$@" | tee "$log" || status=$?
+# The presets run a failed test once more. One that passed then is a fault all the same, and is named here.
+retried=$(retried_tests "$log")
+if [[ -n $retried ]]; then
+  sed "s/^/Passed only on its second run: /" <<<"$retried"
+else
+  echo "No test needed a second run."
+fi
+exit "$status"
