@@ -1,3 +1,4 @@
+#include "support/opened_files.h"
 #include "support/player_process.h"
 #include "support/writers/animation_writer.h"
 #include "support/writers/kqp_writer.h"
@@ -15,9 +16,9 @@ constexpr Argb kGrey = 0xFF808080, kGreen = 0xFF00FF00;
 
 class RoughUse : public PlayerProcessTest {
  protected:
-  // 64 model tracks. Most name a legitimate model that takes about a tenth of a second to load on an idle
-  // machine: at the capacities of faces and bones, with vertices of their own that the load binds to their
-  // nearest bones. Every eighth names one that claims far more than it holds and is refused at once.
+  // 64 model tracks. Most name a legitimate model of their own that takes about a tenth of a second to load
+  // on an idle machine: at the capacities of faces and bones, with vertices of their own that the load binds
+  // to their nearest bones. Every eighth names one that claims far more than it holds and is refused at once.
   static void WriteSlowMovie() {
     Model3 large;
     for (int i = 0; i < PolygonCapacity; ++i) {
@@ -32,23 +33,30 @@ class RoughUse : public PlayerProcessTest {
     SaveFile("claims.x", WrapXBody(ByteWriter().Text("Mesh { 2147483647; 1;2;3;, }").bytes));
     MovieContent movie = DefaultMovieContent();
     for (int i = 0; i < 64; ++i) {
-      const char* file = i % 8 != 7 ? "large.kqp" : i % 16 == 7 ? "claims.kqp" : "claims.x";
+      // Each track names the large model by a name of its own, so that each load shows.
+      std::string file = "large" + std::to_string(i) + ".kqp";
+      if (i % 8 == 7) {
+        file = i % 16 == 7 ? "claims.kqp" : "claims.x";
+      } else {
+        std::filesystem::create_hard_link("large.kqp", file);
+      }
       movie.tracks.push_back({.kind = TrackKind::Model, .keys = {{.visible = false}}, .file = file});
     }
     SaveFile("Movie.KQV", WriteKqv(movie));
   }
 
-  // Launches the player, and gives the time from `act` to its end with 0.
+  // Launches the player, and gives the track files that it opened from `act` on, once it has ended with 0. A
+  // machine may be busy, so the loads are counted rather than timed.
   template <class Act>
-  std::optional<Clock::duration> TimeToClose(Act act) {
+  std::optional<std::set<std::string>> FilesOpenedAfter(Act act) {
     window.clear();
     Launch();
     EXPECT_EQ(Title(), " VE Zudaza 2010") << "still loading, as the player is named once the movie starts";
     Xdotool({"windowactivate", "--sync", window});
-    const Clock::time_point start = Clock::now();
-    act();
+    OpenedFiles opened(DataFolder());
+    act(opened);
     if (ExitCode() != 0) return std::nullopt;
-    return Clock::now() - start;
+    return TrackFilesOpened(opened);
   }
 
   // Many image tracks, hidden, of a noisy picture that takes a while to decode, and last a small green card
@@ -65,6 +73,16 @@ class RoughUse : public PlayerProcessTest {
     movie.tracks.push_back({.keys = {{.position = {640, 360}}}, .file = "last.bmp"});
     SaveFile("Movie.KQV", WriteKqv(movie));
   }
+
+  // Those opened since the last look. The window may come up before the movie is read.
+  static std::set<std::string> TrackFilesOpened(OpenedFiles& opened) {
+    std::set<std::string> files = opened.Take();
+    files.erase("Movie.KQV");
+    return files;
+  }
+
+  // The load in hand when the user acts, and perhaps the next, which can start before the player hears of it.
+  static constexpr size_t kLoadsInHand = 2;
 
   // Its models take a good while to load.
   static MovieContent HeavyMovie() {
@@ -108,27 +126,30 @@ TEST_F(RoughUse, ClosingDuringALongLoad) {
 
 TEST_F(RoughUse, EscDuringTheLoadsOfAMovieEndsThePlayerAfterTheLoadInHand) {
   WriteSlowMovie();
-  const auto time = TimeToClose([&] { Xdotool({"key", "Escape"}); });
-  ASSERT_TRUE(time);
-  EXPECT_LT(*time, 2s);
+  const auto opened = FilesOpenedAfter([&](OpenedFiles&) { Xdotool({"key", "Escape"}); });
+  ASSERT_TRUE(opened);
+  EXPECT_LE(opened->size(), kLoadsInHand) << testing::PrintToString(*opened);
 }
 
 TEST_F(RoughUse, TheCloseBoxAndQuitDuringTheLoadsOfAMovieTakeEffectAfterTheLoadInHand) {
   WriteSlowMovie();
-  const auto closeBox = TimeToClose([&] { Xdotool({"key", "alt+F4"}); });
-  ASSERT_TRUE(closeBox);
-  EXPECT_LT(*closeBox, 2s);
+  const auto afterCloseBox = FilesOpenedAfter([&](OpenedFiles&) { Xdotool({"key", "alt+F4"}); });
+  ASSERT_TRUE(afterCloseBox);
+  EXPECT_LE(afterCloseBox->size(), kLoadsInHand) << testing::PrintToString(*afterCloseBox);
 
-  std::optional<Clock::duration> asked;
-  EXPECT_TRUE(TimeToClose([&] {
+  std::set<std::string> untilTheQuestion;
+  const auto afterQuit = FilesOpenedAfter([&](OpenedFiles& opened) {
     Choose(FileMenuItem::Quit);
-    const Clock::time_point chosen = Clock::now();
+    // What loaded while the menu was open is not counted.
+    opened.Take();
     AwaitDialog();
-    asked = Clock::now() - chosen;
+    untilTheQuestion = TrackFilesOpened(opened);
     AnswerDialog("Return");
-  }));
-  ASSERT_TRUE(asked);
-  EXPECT_LT(*asked, 2s) << "from the choice to the question";
+  });
+  ASSERT_TRUE(afterQuit);
+  EXPECT_LE(untilTheQuestion.size(), kLoadsInHand) << testing::PrintToString(untilTheQuestion);
+  untilTheQuestion.insert(afterQuit->begin(), afterQuit->end());
+  EXPECT_LE(untilTheQuestion.size(), kLoadsInHand) << "from the choice to the end";
 }
 
 TEST_F(RoughUse, QuitDuringTheLoadsOfAMovieAsksAtOnceAndAnsweredNoLeavesTheMovieWhole) {
