@@ -1,6 +1,7 @@
 #include "support/player_process.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace kq::test {
 namespace {
@@ -9,6 +10,14 @@ std::string FirstLine(const std::string& text) { return text.substr(0, text.find
 
 std::string FocusedWindow(const Desktop& desktop) {
   return FirstLine(desktop.Run({"xdotool", "getwindowfocus"}));
+}
+
+// The state letter of ps(1), or "gone".
+std::string ProcessState(pid_t process) {
+  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+  std::string id, name, state;
+  stat >> id >> name >> state;
+  return state.empty() ? "gone" : state;
 }
 
 }  // namespace
@@ -37,7 +46,13 @@ void PlayerProcessTest::Launch(const std::vector<std::string>& environment) {
 }
 
 int PlayerProcessTest::ExitCode() {
-  Eventually([&] { return player->ExitCode().has_value(); });
+  if (!Eventually([&] { return player->ExitCode().has_value(); })) {
+    // Tells a request that never reached the player from one that it did not act on.
+    const std::string focus = FocusedWindow(desktop);
+    std::cerr << "The player has not ended (state " << ProcessState(player->Id()) << "); its window "
+              << window << " is titled \"" << Title() << "\", the focus is on " << focus << ", \""
+              << FirstLine(desktop.Run({"xdotool", "getwindowname", focus})) << "\"\n";
+  }
   // A sanitizer's report would be here.
   if (player->ExitCode() != 0) std::cerr << player->Output();
   return player->ExitCode().value_or(-1);
