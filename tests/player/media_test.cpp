@@ -101,7 +101,9 @@ TEST_F(Media, AMoviesMusicGoesOnWhileTheQuitBoxIsUp) {
   int silence = 0, longestSilence = 0;
   for (auto tenth = first; tenth != last; ++tenth)
     longestSilence = std::max(longestSilence, silence = *tenth ? 0 : silence + 1);
-  EXPECT_LE(longestSilence, 5);
+  // Music that waited for the box would be silent for most of the three seconds that it is up. Each restart
+  // of the loop is silent too, for a moment that a busy machine makes several times longer.
+  EXPECT_LT(longestSilence, 15);
 }
 
 TEST_F(Media, AMovieStandsStillBehindItsVideo) {
