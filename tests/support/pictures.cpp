@@ -44,6 +44,10 @@ std::string KeepPicture(const Bitmap& picture, const std::string& suffix) {
 }
 
 testing::AssertionResult PixelIs(const Bitmap& picture, platform::Point at, Argb expected, int tolerance) {
+  if (at.x < 0 || at.y < 0 || at.x >= picture.size.width || at.y >= picture.size.height) {
+    return testing::AssertionFailure() << StringPrintf("pixel (%d, %d) lies outside the picture of %d by %d",
+                                                       at.x, at.y, picture.size.width, picture.size.height);
+  }
   const Argb actual = picture.At(at.x, at.y);
   if (ColorsAgree(actual, expected, tolerance)) return testing::AssertionSuccess();
   return testing::AssertionFailure() << StringPrintf("pixel (%d, %d) is %06X, not %06X; see ", at.x, at.y,
