@@ -8,6 +8,7 @@
 #include "core/dialogs.h"
 #include "core/files.h"
 #include "core/frame_clock.h"
+#include "core/image_table.h"
 #include "core/log.h"
 #include "core/message_pump.h"
 #include "core/strings.h"
@@ -162,6 +163,11 @@ void StopMovie() {
   movie.loaded = false;
   movie.MovieState = MovieState::None;
   ResetModel3Table();
+  // The pictures of its image tracks, in the cells of their indexes, go with the movie: no later movie shows
+  // them, and they would hold their memory until the player ends.
+  for (int index = 0; index < std::ssize(movie.tracks); ++index) {
+    if (movie.tracks[index].kind == TrackKind::Image) ReleaseImage(KQ.ImageHandle[index]);
+  }
   for (const MovieTrack& track : movie.tracks) ObjectDelete(track.objectId);
   movie.tracks.clear();
   movie.trackMemory = {};

@@ -12,6 +12,7 @@
 #include "media/sound.h"
 #include "model/model_table.h"
 #include "model/objects.h"
+#include "platform/system/memory_budget.h"
 #include "platform/window/messages.h"
 #include "platform/window/virtual_keys.h"
 #include "support/clip_writer.h"
@@ -133,6 +134,19 @@ TEST_F(MovieTest, StoppingFreesEveryObjectAndModel) {
     EXPECT_EQ(ObjectsInUse(), 0) << trackCount;
     EXPECT_EQ(Model3Count(), 0);
   }
+}
+
+// Only a movie's image tracks show its pictures, so a shorter movie that follows would leave them unseen.
+TEST_F(MovieTest, StoppingLetsItsPicturesGo) {
+  SaveFile("wide.bmp", WriteBmp(SolidBitmap({512, 256}, 0xFFFF0000)));
+  const MovieTrack picture = {.kind = TrackKind::Image, .keys = {{}}, .file = "wide.bmp"};
+  const size_t before = platform::MemoryInUse();
+  Load({.tracks = {picture, CameraAlongX({{0, 0}}), picture}});
+  ASSERT_NE(KQ.ImageHandle[2], kNoImage);
+  StopMovie();
+  EXPECT_EQ(KQ.ImageHandle[0], kNoImage);
+  EXPECT_EQ(KQ.ImageHandle[2], kNoImage);
+  EXPECT_EQ(platform::MemoryInUse(), before);
 }
 
 TEST_F(MovieTest, LoopsOnlyWithBothTheFlagAndTheMode) {
