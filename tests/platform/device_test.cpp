@@ -355,6 +355,31 @@ TEST_F(DeviceConventions, AFrameThatIsWaitedForGivesUpBetweenItsUploads) {
   device().SetUploadBreak(nullptr);
 }
 
+// What runs in the break may resize the window, and so reset the device under the frame.
+TEST_F(DeviceConventions, AResetDuringTheBreakGivesUpTheFrame) {
+  using namespace std::chrono_literals;
+  FakeClock clock;
+  device().SetUploadBreak([&] {
+    EXPECT_EQ(device().Reset(parameters), Result::Ok);
+    return false;
+  });
+  Fill(kGreen);
+  device().Present();
+  const uint64_t shown = device().ShownFrameCount(), draws = device().DrawCallCount();
+  clock.Sleep(60ms);
+  device().SetTexture(0, MakeTexture(SolidBitmap({1, 1}, kRed)));
+  Draw(Square(0, 0, 8, kWhite));
+  device().Clear({kRed});
+  EXPECT_TRUE(device().FrameGivenUp());
+  EXPECT_EQ(device().DrawCallCount(), draws);
+  device().Present();
+  EXPECT_EQ(device().ShownFrameCount(), shown);
+
+  device().SetUploadBreak(nullptr);
+  Fill(kBlue);
+  EXPECT_TRUE(PixelIs(Picture(), {4, 4}, kBlue)) << "the next frame draws";
+}
+
 TEST_F(DeviceConventions, StateBlocksTouchOnlyTheirStatesAndAResetRestoresAll) {
   StateBlock drawing;
   drawing.SetRenderState(&S::cullMode, CullMode::Clockwise);

@@ -49,6 +49,7 @@ Device::~Device() {
 
 Result Device::Reset(const PresentParameters& parameters) {
   if (cooperativeLevel_ == Result::DeviceLost) return Result::DeviceLost;
+  ++resets_;
   batch_.clear();
   if (parameters_.window) parameters_.window->SetRepaintHandler(nullptr);
   parameters_ = parameters;
@@ -89,7 +90,7 @@ void Device::EndScene() {
 void Device::Clear(const ClearDesc& clear) {
   if (Failed(cooperativeLevel_) || frameGivenUp_) return;
   SendState();
-  backend_->Clear(clear);
+  if (!frameGivenUp_) backend_->Clear(clear);
 }
 
 Result Device::Present(const std::optional<PresentRegion>& region) {
@@ -195,8 +196,11 @@ bool Device::PrepareToDraw(size_t stride) {
       stride < state_.declaration.VertexSize()) {
     return false;
   }
-  if (backend_->HasStaleResource() || (stateTouched_ && !backend_->Holds(state_))) SendState();
-  stateTouched_ = false;
+  if (backend_->HasStaleResource() || (stateTouched_ && !backend_->Holds(state_))) {
+    SendState();
+  } else {
+    stateTouched_ = false;
+  }
   return !frameGivenUp_;
 }
 
@@ -210,7 +214,11 @@ void Device::SendState() {
 
 void Device::AskUploadBreak() {
   if (!uploadBreak_ || Now() - lastBreakAsked_ < kUploadsBetweenBreaks) return;
-  frameGivenUp_ = uploadBreak_();
+  // What runs meanwhile may reset the device, and then what is left of the frame was meant for a state and a
+  // back buffer that are gone.
+  const uint64_t resets = resets_;
+  const bool waited = uploadBreak_();
+  frameGivenUp_ = waited || resets_ != resets;
   lastBreakAsked_ = Now();
 }
 

@@ -69,7 +69,8 @@ class Device {
   // Asked between the uploads of a frame once they have gone on for a while (the first upload of large
   // pictures can take seconds). When it answers true the frame is given up, so that what waits for it can
   // be taken at once: nothing more of it is uploaded or drawn, and its `Present` shows nothing, so the
-  // window keeps the last whole frame. The next frame uploads what this one left.
+  // window keeps the last whole frame. The next frame uploads what this one left. A reset made meanwhile
+  // gives up the frame as well.
   void SetUploadBreak(std::function<bool()> frameIsWaitedFor) { uploadBreak_ = std::move(frameIsWaitedFor); }
   // From then until the frame ends.
   bool FrameGivenUp() const { return frameGivenUp_; }
@@ -171,6 +172,7 @@ class Device {
   Point cursorPosition_;
   bool inScene_ = false;
   std::function<bool()> uploadBreak_;
+  uint64_t resets_ = 0;
   std::chrono::nanoseconds lastBreakAsked_{};  // or the frame's start
   bool frameGivenUp_ = false;
   uint64_t shownFrames_ = 0;
