@@ -68,6 +68,16 @@ TEST_F(Window, ASizeThatCameJustBeforeAMinimiseIsSnappedOnTheRestore) {
   EXPECT_EQ(ExitCode(), 0);
 }
 
+// The second size is the one that the snap was asked from, and comes after the snap was granted.
+TEST_F(Window, TheSameSizeGivenAgainJustAfterTheSnapIsSnappedAgain) {
+  Launch();
+  ASSERT_TRUE(Shows({9, 9}, kGrey));
+  Xdotool({"windowsize", "--sync", window, "640", "400", "sleep", "0.2", "windowsize", window, "640", "400"});
+  EXPECT_TRUE(ClientBecomes({640, 360})) << testing::PrintToString(ClientArea());
+  Xdotool({"key", "Escape"});
+  EXPECT_EQ(ExitCode(), 0);
+}
+
 TEST_F(Window, AltAloneGivesTheKeysToTheMenuBarAndEscapeOnlyTakesThemBack) {
   Launch();
   ASSERT_TRUE(Shows({9, 9}, kGrey));

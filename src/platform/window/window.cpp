@@ -94,14 +94,15 @@ class Window::Frame : public QWidget {
     return {outer.width - kWindowFrame.width, outer.height - kWindowFrame.height + MenuHeight()};
   }
 
+  // The desktop answers in its own time, and may refuse. A request that comes back at the size that it was
+  // made from, before the desktop was seen to grant it, is not repeated at once, lest the two go on for ever.
+  // It is asked once more when the refusal time is over: what came back may have been a request of the
+  // user's that the desktop answered after it.
   void RequestSize(QSize wanted) {
-    const bool refused =
-        size() == requestedFrom_ && wanted == requested_ && !sinceRequest_.hasExpired(kRefusalMilliseconds);
-    if (wanted == size() || refused) return;
-    requestedFrom_ = size();
-    requested_ = wanted;
-    sinceRequest_.start();
-    resize(wanted);
+    if (wanted == size()) return;
+    const bool refused = !granted_ && size() == requestedFrom_ && wanted == requested_ &&
+                         !sinceRequest_.hasExpired(kRefusalMilliseconds);
+    refused ? AskAgainLater() : Ask(wanted, false);
   }
 
   void Arrange() {
@@ -145,7 +146,10 @@ class Window::Frame : public QWidget {
     PostMessage({MessageId::Close});
   }
 
-  void resizeEvent(QResizeEvent*) override { Arrange(); }
+  void resizeEvent(QResizeEvent*) override {
+    if (!asking_ && size() == requested_) granted_ = true;
+    Arrange();
+  }
 
   void changeEvent(QEvent* event) override {
     if (event->type() == QEvent::WindowStateChange) {
@@ -182,6 +186,25 @@ class Window::Frame : public QWidget {
   }
 
  private:
+  void Ask(QSize wanted, bool again) {
+    requestedFrom_ = size();
+    requested_ = wanted;
+    granted_ = false;
+    askedAgain_ = again;
+    sinceRequest_.start();
+    // Qt may take the size for granted while it asks.
+    asking_ = true;
+    resize(wanted);
+    asking_ = false;
+  }
+
+  void AskAgainLater() {
+    if (std::exchange(askedAgain_, true)) return;
+    QTimer::singleShot(kRefusalMilliseconds, this, [this, wanted = requested_, from = requestedFrom_] {
+      if (windowState() == Qt::WindowNoState && requested_ == wanted && size() == from) Ask(wanted, true);
+    });
+  }
+
   // A widget inherits every colour that its palette does not set outright.
   static QPalette WithBackground(QColor color) {
     QPalette palette;
@@ -283,6 +306,9 @@ class Window::Frame : public QWidget {
   } beforeFullscreen_;
   QSize requestedFrom_;
   QSize requested_;
+  bool granted_ = false;
+  bool asking_ = false;
+  bool askedAgain_ = false;
   QElapsedTimer sinceRequest_;
 };
 
