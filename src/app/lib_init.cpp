@@ -131,8 +131,12 @@ bool LibInit(const Instance& instance) {
   CreateTextFont(1);
   if (KQ.LibrarySettings.ToonTextureMode) LoadToonTexture();
 
-  KQ.device->Clear({.color = 0xFF000000, .depth = 1});
-  KQ.device->Present();
+  {
+    // Its first uploads may let waiting messages in, and a size change among them waits for the frame.
+    const DeviceInUse firstFrame;
+    KQ.device->Clear({.color = 0xFF000000, .depth = 1});
+    KQ.device->Present();
+  }
   SetFadeSpeed(kDefaultFadeSpeed);
   Framework.timer(TimerCommand::Start);
   ResetFrameClock();

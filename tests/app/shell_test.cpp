@@ -37,7 +37,10 @@ class SlowLog : public LogListBox {
     SetLogListBox(this);
   }
   ~SlowLog() override { SetLogListBox(&usual_); }
-  void AddLine(int, const std::string&) override { clock_.Sleep(cost_); }
+  void AddLine(int number, const std::string& line) override {
+    clock_.Sleep(cost_);
+    usual_.AddLine(number, line);
+  }
 
  private:
   FakeClock& clock_;
@@ -250,6 +253,20 @@ TEST_F(Shell, ABoxInTheMiddleOfAFrameLetsTheWindowSnapButNothingDrawsOrResetsUnt
   EXPECT_EQ(box.webPages.size(), 1);
   EXPECT_EQ(Framework.backBuffer.size, (platform::Size{700, 394}));
   EXPECT_TRUE(IsAppActive());
+}
+
+// The start's first frame can upload for long enough to let waiting messages in, and a size change among
+// them resets the device only once that frame is done.
+TEST_F(Shell, ASizeChangeDuringTheStartsFirstFrameWaitsForIt) {
+  platform::PostMessage({MessageId::Size, platform::kSizeRestored});
+  {
+    const SlowLog slow(clock, 60ms, log);
+    ASSERT_TRUE(Start());
+  }
+  EXPECT_EQ(KQ.device->ShownFrameCount(), 1);
+  const std::vector<std::string> lines = log.Lines();
+  const auto end = std::ranges::find(lines, "KQ.LibInit() 初期化 終了");
+  EXPECT_EQ(std::count(lines.begin(), end, "WindowSize 1280×720"), 1) << testing::PrintToString(lines);
 }
 
 // The first upload of large pictures can hold up a frame for seconds. A close that comes meanwhile is taken
