@@ -130,7 +130,7 @@ TEST_F(Media, ClosesWhileEffectsMusicAndVideoAllPlay) {
   // The music closes the media window, and the movie's next loop opens it again.
   Open(FileMenuItem::MidiAsMusic, "tune.mid");
   ExpectFlashingAt({640, 360});
-  Xdotool({"key", "alt+F4"});
+  desktop.RequestClose(window);
   EXPECT_EQ(ExitCode(), 0);
 }
 

@@ -120,7 +120,8 @@ TEST_F(RoughUse, ResizingMinimisingAndOpeningOneThingAfterAnother) {
 TEST_F(RoughUse, ClosingDuringALongLoad) {
   SaveFile("Movie.KQV", WriteKqv(HeavyMovie()));
   Launch();
-  Xdotool({"windowactivate", "--sync", window, "windowsize", window, "800", "600", "key", "alt+F4"});
+  Xdotool({"windowactivate", "--sync", window, "windowsize", window, "800", "600"});
+  desktop.RequestClose(window);
   EXPECT_EQ(ExitCode(), 0);
 }
 
@@ -133,7 +134,7 @@ TEST_F(RoughUse, EscDuringTheLoadsOfAMovieEndsThePlayerAfterTheLoadInHand) {
 
 TEST_F(RoughUse, TheCloseBoxAndQuitDuringTheLoadsOfAMovieTakeEffectAfterTheLoadInHand) {
   WriteSlowMovie();
-  const auto afterCloseBox = FilesOpenedAfter([&](OpenedFiles&) { Xdotool({"key", "alt+F4"}); });
+  const auto afterCloseBox = FilesOpenedAfter([&](OpenedFiles&) { desktop.RequestClose(window); });
   ASSERT_TRUE(afterCloseBox);
   EXPECT_LE(afterCloseBox->size(), kLoadsInHand) << testing::PrintToString(*afterCloseBox);
 

@@ -103,8 +103,7 @@ TEST_F(Window, AcceptsTheSizeOfAMaximisedWindowAndClosesByItsCloseBox) {
            "--repeat", "2", "1"});
   EXPECT_TRUE(Eventually([&] { return ClientArea().Width() == 1600; }));
   EXPECT_TRUE(Shows({1599, ClientArea().Height() - 1}, kGrey));
-  // The desktop's shortcut goes to the active window, which a busy desktop may not have settled yet.
-  Xdotool({"windowactivate", "--sync", window, "key", "alt+F4"});
+  desktop.RequestClose(window);
   EXPECT_EQ(ExitCode(), 0);
 }
 

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <thread>
 
+#include <xcb/xcb.h>
+
 #include "core/byte_reader.h"
 #include "core/strings.h"
 #include "platform/system/file_system.h"
@@ -105,6 +107,32 @@ Rect Desktop::Bounds(const std::string& window) const {
   const std::string info = Run({"xwininfo", "-id", window});
   return Rect::At({NumberAfter(info, "Absolute upper-left X:"), NumberAfter(info, "Absolute upper-left Y:")},
                   {NumberAfter(info, "Width:"), NumberAfter(info, "Height:")});
+}
+
+void Desktop::RequestClose(const std::string& window) const {
+  xcb_connection_t* connection = xcb_connect(display_.c_str(), nullptr);
+  if (xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    throw std::runtime_error("no connection to " + display_);
+  }
+  constexpr std::string_view kName = "_NET_CLOSE_WINDOW";
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, kName.size(), kName.data()), nullptr);
+  xcb_client_message_event_t request{};
+  request.response_type = XCB_CLIENT_MESSAGE;
+  request.format = 32;
+  request.window = std::stoul(window);
+  request.type = atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
+  request.data.data32[0] = XCB_CURRENT_TIME;
+  request.data.data32[1] = 2;  // from a pager or a task bar, which the user operates directly
+  free(atom);
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  const xcb_void_cookie_t sent = xcb_send_event_checked(
+      connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+      reinterpret_cast<const char*>(&request));
+  // The server may drop what it has not yet read from a connection that closes, so this waits for its answer.
+  free(xcb_request_check(connection, sent));
+  xcb_disconnect(connection);
 }
 
 Rect Desktop::InnerBounds(const std::string& window) const {

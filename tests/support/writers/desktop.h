@@ -31,6 +31,9 @@ class Desktop {
   // The ids of the process's windows on screen, oldest first.
   std::vector<std::string> WindowsOf(pid_t process) const;
   platform::Rect Bounds(const std::string& window) const;
+  // Asks the window manager to close `window`, as its close box does. Its shortcut is not certain to reach
+  // it: sent just after the window is activated, the keys can go to the window instead.
+  void RequestClose(const std::string& window) const;
   // The bounds of the largest window inside `window`.
   platform::Rect InnerBounds(const std::string& window) const;
 
