@@ -60,10 +60,27 @@ bool LoadsAFile(const MovieTrack& track) {
   return loadingKind && !track.file.empty();
 }
 
+void LoadTrackImage(int index, const std::string& file) {
+  const ImageHandle handle = LoadImage(KQ.ImageHandle[index], file);
+  if (const ImageSlot* slot = GetImageSlot(handle))
+    KQ.Movie->filledImageCells.push_back({index, handle, slot->texture});
+}
+
+// Lets go of the pictures that the movie's image tracks put in their cells and that are still there.
+void ReleaseFilledImageCells(Movie& movie) {
+  for (const FilledImageCell& filled : movie.filledImageCells) {
+    ImageHandle& cell = KQ.ImageHandle[filled.cell];
+    const ImageSlot* slot = GetImageSlot(cell);
+    if (cell == filled.handle && slot && slot->texture && slot->texture == filled.picture.lock())
+      ReleaseImage(cell);
+  }
+  movie.filledImageCells.clear();
+}
+
 void LoadTrackFile(int index) {
   MovieTrack& track = KQ.Movie->tracks[index];
   switch (track.kind) {
-    case TrackKind::Image: LoadImage(KQ.ImageHandle[index], track.file); break;
+    case TrackKind::Image: LoadTrackImage(index, track.file); break;
     case TrackKind::BoneModel2D: LoadKQB(index, track.file); break;
     case TrackKind::Model: LoadTrackModel(track); break;
     default: break;
@@ -163,11 +180,9 @@ void StopMovie() {
   movie.loaded = false;
   movie.MovieState = MovieState::None;
   ResetModel3Table();
-  // The pictures of its image tracks, in the cells of their indexes, go with the movie: no later movie shows
-  // them, and they would hold their memory until the player ends.
-  for (int index = 0; index < std::ssize(movie.tracks); ++index) {
-    if (movie.tracks[index].kind == TrackKind::Image) ReleaseImage(KQ.ImageHandle[index]);
-  }
+  // The pictures that its image tracks loaded go with the movie: no later movie shows them, and they would
+  // hold their memory until the player ends.
+  ReleaseFilledImageCells(movie);
   for (const MovieTrack& track : movie.tracks) ObjectDelete(track.objectId);
   movie.tracks.clear();
   movie.trackMemory = {};

@@ -136,17 +136,29 @@ TEST_F(MovieTest, StoppingFreesEveryObjectAndModel) {
   }
 }
 
-// Only a movie's image tracks show its pictures, so a shorter movie that follows would leave them unseen.
-TEST_F(MovieTest, StoppingLetsItsPicturesGo) {
+// Only a movie's image tracks show its pictures, so a shorter movie that follows would leave them unseen. The
+// cells are shared with a program's pictures, which stay: the one in a cell that no image track fills, and
+// the one that replaced a track's picture while the movie played.
+TEST_F(MovieTest, StoppingLetsGoOfThePicturesThatItsTracksLoadedAlone) {
   SaveFile("wide.bmp", WriteBmp(SolidBitmap({512, 256}, 0xFFFF0000)));
+  SaveFile("small.bmp", WriteBmp(SolidBitmap({4, 2}, 0xFF00FF00)));
   const MovieTrack picture = {.kind = TrackKind::Image, .keys = {{}}, .file = "wide.bmp"};
+  LoadImage(KQ.ImageHandle[1], "small.bmp");
   const size_t before = platform::MemoryInUse();
-  Load({.tracks = {picture, CameraAlongX({{0, 0}}), picture}});
+  Load({.tracks = {picture, CameraAlongX({{0, 0}}), picture, picture}});
   ASSERT_NE(KQ.ImageHandle[2], kNoImage);
   StopMovie();
   EXPECT_EQ(KQ.ImageHandle[0], kNoImage);
   EXPECT_EQ(KQ.ImageHandle[2], kNoImage);
+  EXPECT_EQ(GetImageSize(KQ.ImageHandle[1]), (Vector2{4, 2}));
   EXPECT_EQ(platform::MemoryInUse(), before);
+
+  Load({.tracks = {picture, CameraAlongX({{0, 0}}), picture}});
+  LoadImage(KQ.ImageHandle[2], "small.bmp");
+  StopMovie();
+  EXPECT_EQ(KQ.ImageHandle[0], kNoImage);
+  EXPECT_EQ(GetImageSize(KQ.ImageHandle[1]), (Vector2{4, 2}));
+  EXPECT_EQ(GetImageSize(KQ.ImageHandle[2]), (Vector2{4, 2}));
 }
 
 TEST_F(MovieTest, LoopsOnlyWithBothTheFlagAndTheMode) {
