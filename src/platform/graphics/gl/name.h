@@ -14,7 +14,7 @@ enum class ObjectKind { Texture, Buffer, Renderbuffer, Program };
 class Graveyard {
  public:
   void Bury(ObjectKind kind, unsigned id);
-  // With the context current.
+  // Deletes what was buried. The context must be current.
   void DeleteBuried();
 
  private:
