@@ -3,6 +3,7 @@
 #include "platform/system/memory_budget.h"
 #include "support/clip_writer.h"
 #include "support/library_test.h"
+#include "support/open_count.h"
 #include "support/peak_resident.h"
 
 namespace kq::test {
@@ -71,6 +72,24 @@ TEST_F(MediaDecoders, TracksThatClaimPastTheCapArePassedOver) {
   const size_t before = PeakResident();
   EXPECT_TRUE(OpenAsTheMediaWindowDoes("claim.avi"));
   EXPECT_LT(PeakResident() - before, 20 * kMiB + kFreedButResident);
+}
+
+// Choosing a track may read the file once for each of its tracks, which is done once while it stays as it
+// was.
+TEST_F(MediaDecoders, TheTrackChosenInAFileIsRemembered) {
+  ClaimingClipDesc desc = {.tracks = std::vector(60, ClaimingCodec::H264),
+                           .claimed = kFarBeyondTheCap,
+                           .lastClaimsTheDeclared = true};
+  SaveClaimingClip("many.avi", desc);
+  EXPECT_TRUE(OpenAsTheMediaWindowDoes("many.avi"));
+  const OpenCount opens("many.avi");
+  for (int open = 0; open < 3; ++open) EXPECT_TRUE(OpenAsTheMediaWindowDoes("many.avi"));
+  // Asked for its sound and its pictures, then opened for each.
+  EXPECT_LE(opens.Take(), 3 * 4);
+
+  desc.lastClaimsTheDeclared = false;
+  SaveClaimingClip("many.avi", desc);
+  EXPECT_FALSE(OpenAsTheMediaWindowDoes("many.avi"));
 }
 
 // A cover is a picture that the player never shows, whatever holds it and whatever its header claims.
