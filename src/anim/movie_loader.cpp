@@ -131,7 +131,7 @@ void StartLoadedMovie(Movie& movie) {
   movie.loop = false;
   if (!KQ.layout.LayoutMode) {
     movie.MovieState = MovieState::Playing;
-    StartMovieMedia(movie, MediaStart::WithTheMovie);
+    StartMovieMedia(movie);
   }
   BuildMovieFrameCounters();
   ResetFrameClock();

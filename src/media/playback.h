@@ -21,6 +21,8 @@ struct PlaybackDesc {
   platform::AudioOutput* output = nullptr;  // null: nothing is heard
   platform::VideoView* view = nullptr;      // null: nothing is seen
   platform::Synthesizer* synthesizer = nullptr;
+  // The files that play nothing are passed over, and added. Null: every file is tried.
+  RefusedFiles* refused = nullptr;
   bool ringOut = true;  // as in `PerformanceOptions`
   // Called on the playback's thread, only when the last file has been played to its end.
   std::function<void()> onEnd;
@@ -30,9 +32,9 @@ class Playback {
  public:
   explicit Playback(PlaybackDesc desc);
 
-  const Playlist& Files() const { return desc_.files; }
-  // After the end: whether the files had any length at all.
+  // After the end: whether the files had any length at all, and those that had, in order.
   bool HadLength() const { return hadLength_; }
+  const Playlist& PlayedFiles() const { return played_; }
 
  private:
   void Run(const std::stop_token& stop);
@@ -46,6 +48,7 @@ class Playback {
 
   const PlaybackDesc desc_;
   platform::SoundStream stream_;
+  Playlist played_;
   std::atomic<bool> hadLength_ = false;
   std::jthread thread_;
 };

@@ -40,11 +40,17 @@ bool CanPlay(const std::string& path) { return LoadMidiFile(path) || platform::C
 
 }  // namespace
 
-Playlist OpenPlaylist(std::string_view name) {
+Playlist OpenPlaylist(std::string_view name, RefusedFiles& refused) {
   const std::optional<std::string> path = AbsoluteFile(name);
   if (!path) return {};
   Playlist files = HasExtension(name, "ASX") ? ListedFiles(*path) : Playlist{*path};
-  files.erase(files.begin(), std::ranges::find_if(files, CanPlay));
+  std::erase_if(files, [&](const std::string& file) { return refused.Hold(file); });
+  const auto first = std::ranges::find_if(files, [&](const std::string& file) {
+    if (CanPlay(file)) return true;
+    refused.Add(file);
+    return false;
+  });
+  files.erase(files.begin(), first);
   return files;
 }
 

@@ -261,7 +261,7 @@ TEST_F(MovieTest, BackgroundMediaStartsWithTheMovieAndAgainWithEachLoop) {
 }
 
 // What played in the media window before stops, and the movie plays on without its media; its restarts do not
-// open the file again.
+// open the file again, nor does a movie that follows, however often it is itself.
 TEST_F(MovieTest, MediaThatPlaysNothingLeavesTheMovieWithoutAndIsNotOpenedAtEachLoop) {
   SaveFile("song.wav", WriteTone(440, 5));
   SaveClaimingClip("claim.AVI",
@@ -277,7 +277,14 @@ TEST_F(MovieTest, MediaThatPlaysNothingLeavesTheMovieWithoutAndIsNotOpenedAtEach
   EXPECT_FALSE(KQ.media->MediaWindow);
   EXPECT_EQ(movie.MovieState, MovieState::Playing);
 
-  // The next movie tries it again: the budget may spare now what it could not.
+  Load({.frameCount = 2, .hasMedia = true, .mediaFile = "claim.AVI", .nextMovie = "Movie.KQV"});
+  Tick(20);
+  EXPECT_EQ(std::ranges::count(log.Lines(), "MovieLoad Movie.KQV"), 12);
+  EXPECT_EQ(opens.Take(), 0);
+  EXPECT_EQ(movie.MovieState, MovieState::Playing);
+
+  // A start of the user's tries it again: the budget may spare now what it could not.
+  ForgetRefusedMedia();
   Load({.frameCount = 2, .hasMedia = true, .mediaFile = "claim.AVI"});
   EXPECT_GT(opens.Take(), 0);
 }
