@@ -90,7 +90,7 @@ class TrackEncoder {
     if (HasPictures()) {
       codec_->width = kPictureSize.width;
       codec_->height = kPictureSize.height;
-      codec_->pix_fmt = AV_PIX_FMT_YUV420P;
+      codec_->pix_fmt = id == AV_CODEC_ID_MJPEG ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
       codec_->time_base = {1, kPictureRate};
     } else {
       codec_->sample_fmt = id == AV_CODEC_ID_MP2 ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLTP;
@@ -486,13 +486,15 @@ void SaveCoveredClip(const std::filesystem::path& path, const CoveredClipDesc& d
       return;
     }
     case CoverHolder::M4a:
-    case CoverHolder::Mp4Video: break;
+    case CoverHolder::Mp4Video:
+    case CoverHolder::Mp4JpegVideo: break;
   }
 
   AVFormatContext* file = nullptr;
   Check(avformat_alloc_output_context2(&file, nullptr, "mp4", nullptr));
   std::vector<TrackEncoder> tracks;
   if (desc.holder == CoverHolder::Mp4Video) tracks.emplace_back(*file, AV_CODEC_ID_MPEG4);
+  if (desc.holder == CoverHolder::Mp4JpegVideo) tracks.emplace_back(*file, AV_CODEC_ID_MJPEG);
   tracks.emplace_back(*file, AV_CODEC_ID_AAC);
   AVStream* picture = avformat_new_stream(file, nullptr);
   picture->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
