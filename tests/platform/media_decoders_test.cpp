@@ -106,8 +106,7 @@ TEST_F(MediaDecoders, CoverPicturesAreNeverDecoded) {
       {"a damaged PNG in a WAV's tag", {.holder = CoverHolder::WaveTag, .cover = CoverPicture::DamagedPng}},
       {"a PNG in an M4A", {.holder = CoverHolder::M4a}},
       {"a PNG in a video", {.holder = CoverHolder::Mp4Video}},
-      {"a JPEG in a video of JPEG pictures",
-       {.holder = CoverHolder::Mp4JpegVideo, .cover = CoverPicture::Jpeg}},
+      {"a PNG in a video of PNG pictures", {.holder = CoverHolder::Mp4PngVideo}},
       {"a PNG in a WMA", {.holder = CoverHolder::Wma}},
       {"a PNG at the cap", {.holder = CoverHolder::Mp3Tag, .claimed = kTheCap}},
   };
@@ -119,7 +118,7 @@ TEST_F(MediaDecoders, CoverPicturesAreNeverDecoded) {
     const size_t before = PeakResident();
     EXPECT_TRUE(platform::CanDecode("covered.wav"));
     EXPECT_EQ(OpenAsTheMediaWindowDoes("covered.wav"),
-              desc.holder == CoverHolder::Mp4Video || desc.holder == CoverHolder::Mp4JpegVideo);
+              desc.holder == CoverHolder::Mp4Video || desc.holder == CoverHolder::Mp4PngVideo);
     const auto sound = platform::SoundDecoder::Open("covered.wav");
     ASSERT_TRUE(sound);
     EXPECT_FALSE(sound->Read().empty());

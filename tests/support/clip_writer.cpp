@@ -60,6 +60,15 @@ const Shot* ShotAt(const std::vector<Shot>& shots, double time) {
 }
 
 void FillPicture(AVFrame& frame, platform::Argb color) {
+  if (frame.format == AV_PIX_FMT_RGB24) {
+    const uint8_t rgb[] = {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
+                           static_cast<uint8_t>(color)};
+    for (int y = 0; y < frame.height; ++y) {
+      for (int x = 0; x < frame.width; ++x)
+        std::ranges::copy(rgb, frame.data[0] + y * frame.linesize[0] + x * 3);
+    }
+    return;
+  }
   const auto [r, g, b, a] = platform::ToColor(color);
   const double planes[] = {16 + 65.5 * r + 128.6 * g + 25 * b, 128 - 37.8 * r - 74.2 * g + 112 * b,
                            128 + 112 * r - 93.8 * g - 18.2 * b};
@@ -90,7 +99,7 @@ class TrackEncoder {
     if (HasPictures()) {
       codec_->width = kPictureSize.width;
       codec_->height = kPictureSize.height;
-      codec_->pix_fmt = id == AV_CODEC_ID_MJPEG ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
+      codec_->pix_fmt = id == AV_CODEC_ID_PNG ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_YUV420P;
       codec_->time_base = {1, kPictureRate};
     } else {
       codec_->sample_fmt = id == AV_CODEC_ID_MP2 ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLTP;
@@ -487,14 +496,14 @@ void SaveCoveredClip(const std::filesystem::path& path, const CoveredClipDesc& d
     }
     case CoverHolder::M4a:
     case CoverHolder::Mp4Video:
-    case CoverHolder::Mp4JpegVideo: break;
+    case CoverHolder::Mp4PngVideo: break;
   }
 
   AVFormatContext* file = nullptr;
   Check(avformat_alloc_output_context2(&file, nullptr, "mp4", nullptr));
   std::vector<TrackEncoder> tracks;
   if (desc.holder == CoverHolder::Mp4Video) tracks.emplace_back(*file, AV_CODEC_ID_MPEG4);
-  if (desc.holder == CoverHolder::Mp4JpegVideo) tracks.emplace_back(*file, AV_CODEC_ID_MJPEG);
+  if (desc.holder == CoverHolder::Mp4PngVideo) tracks.emplace_back(*file, AV_CODEC_ID_PNG);
   tracks.emplace_back(*file, AV_CODEC_ID_AAC);
   AVStream* picture = avformat_new_stream(file, nullptr);
   picture->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;

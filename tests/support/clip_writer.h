@@ -44,12 +44,12 @@ void SaveClaimingClip(const std::filesystem::path& path, const ClaimingClipDesc&
 
 // Where a file keeps its cover picture.
 enum class CoverHolder {
-  Mp3Tag,        // an ID3 tag before the sound of an MP3
-  WaveTag,       // the same tag in a chunk of a WAV
-  M4a,           // the tags of an MP4 of sound only
-  Mp4Video,      // the tags of an MP4 of pictures and sound
-  Mp4JpegVideo,  // the same, with pictures coded as the cover is, in JPEG
-  Wma,           // a tag of an ASF of sound only
+  Mp3Tag,       // an ID3 tag before the sound of an MP3
+  WaveTag,      // the same tag in a chunk of a WAV
+  M4a,          // the tags of an MP4 of sound only
+  Mp4Video,     // the tags of an MP4 of pictures and sound
+  Mp4PngVideo,  // the same, with pictures coded as the cover is, in PNG
+  Wma,          // a tag of an ASF of sound only
 };
 enum class CoverPicture { Png, Jpeg, DamagedPng };
 

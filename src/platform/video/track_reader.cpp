@@ -249,7 +249,10 @@ bool TrackReader::Probe(const AVStream& track) {
 
   av_freep(&format_->codec_whitelist);
   format_->codec_whitelist = av_strdup(DecoderNames(track.codecpar->codec_id).c_str());
+  // A cover in the coding of the track's own pictures gets past that, so every other track's decoder has no
+  // room for a single picture.
   std::vector<AVDictionary*> options(format_->nb_streams);
+  for (AVDictionary*& other : options) av_dict_set_int(&other, "max_pixels", 1, 0);
   AVDictionary*& own = options[track.index];
   av_dict_set(&own, "threads", "1", 0);
   if (hasPictures) av_dict_set_int(&own, "max_pixels", pixels, 0);
