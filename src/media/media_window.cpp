@@ -79,8 +79,8 @@ void HandleMediaStopped(int serial) {
   if (!window.playback->HadLength() && window.opened) media.refused.Add(*window.opened);
   if (media.MediaLoop && window.playback->HadLength()) {
     // The name is not looked up again: the current directory may have changed since. The entries of a list
-    // that played nothing are left out.
-    StartMedia(media.CurrentMedia, window.playback->PlayedFiles(), window.opened, true);
+    // that played nothing are passed over while they stay as they were.
+    StartMedia(media.CurrentMedia, window.playback->Files(), window.opened, true);
   } else {
     MediaClose();
   }

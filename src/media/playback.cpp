@@ -37,11 +37,7 @@ void Playback::Run(const std::stop_token& stop) {
     const std::optional<MidiSequence> sequence = LoadMidiFile(path);
     end = sequence ? PlayMidi(*sequence, stop) : PlayClip(path, stop);
     if (stop.stop_requested()) return;
-    if (end > start) {
-      played_.push_back(path);
-    } else if (desc_.refused) {
-      desc_.refused->Add(path);
-    }
+    if (end <= start && desc_.refused) desc_.refused->Add(path);
   }
   stream_.Finish();
   hadLength_ = end > 0s;

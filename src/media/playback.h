@@ -32,9 +32,9 @@ class Playback {
  public:
   explicit Playback(PlaybackDesc desc);
 
-  // After the end: whether the files had any length at all, and those that had, in order.
+  const Playlist& Files() const { return desc_.files; }
+  // After the end: whether the files had any length at all.
   bool HadLength() const { return hadLength_; }
-  const Playlist& PlayedFiles() const { return played_; }
 
  private:
   void Run(const std::stop_token& stop);
@@ -48,7 +48,6 @@ class Playback {
 
   const PlaybackDesc desc_;
   platform::SoundStream stream_;
-  Playlist played_;
   std::atomic<bool> hadLength_ = false;
   std::jthread thread_;
 };

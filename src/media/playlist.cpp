@@ -44,14 +44,15 @@ Playlist OpenPlaylist(std::string_view name, RefusedFiles& refused) {
   const std::optional<std::string> path = AbsoluteFile(name);
   if (!path) return {};
   Playlist files = HasExtension(name, "ASX") ? ListedFiles(*path) : Playlist{*path};
-  std::erase_if(files, [&](const std::string& file) { return refused.Hold(file); });
-  const auto first = std::ranges::find_if(files, [&](const std::string& file) {
+  // A list plays when one of its entries does. Those that do not are kept, so that one that is mended plays
+  // at the next loop; one refused file may stand in many entries.
+  const bool plays = std::ranges::any_of(files, [&](const std::string& file) {
+    if (refused.Hold(file)) return false;
     if (CanPlay(file)) return true;
     refused.Add(file);
     return false;
   });
-  files.erase(files.begin(), first);
-  return files;
+  return plays ? files : Playlist{};
 }
 
 std::optional<MidiSequence> LoadMidiFile(std::string_view name) {
