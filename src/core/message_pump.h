@@ -3,8 +3,11 @@
 // Meanwhile only what ends the player cuts the loads short: a close, Esc released and the quit are held back,
 // and so is a command that the rule of `SetCommandsDuringLoads` says replaces what loads. Every other command
 // is held back until the loads are done, unless the rule lets it run at once: a question that it asks then
-// comes up while the loads wait for the answer. Held messages are in the queue again, ahead of any that came
-// later and in the order in which they came, when a wait returns.
+// comes up while the loads wait for the answer. Once the loads are to be cut short, every command waits. What
+// is held back is what a dialog holds back (`platform::HeldBelowTheMainLoop`), less the commands that run at
+// once. Held messages are in the queue again when a wait returns, ahead of any that came later: what asks for
+// the end first, so that the player ends before any held command runs, and then the others, each in the order
+// in which they came.
 #pragma once
 
 #include <cstdint>
