@@ -71,4 +71,12 @@ bool UserIsWaiting() {
 
 uint64_t CutShortCount() { return cutShorts; }
 
+bool LoadList::CutShort() {
+  if (!cutShort_) {
+    UserIsWaiting();
+    cutShort_ = CutShortCount() != cutShortsBefore_;
+  }
+  return cutShort_;
+}
+
 }  // namespace kq

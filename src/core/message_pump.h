@@ -35,4 +35,22 @@ bool UserIsWaiting();
 // How many waits have been cut short so far. Work that sees it change stops short.
 uint64_t CutShortCount();
 
+// The loads of one list, each of which the user may be waiting for: once a wait has been cut short since the
+// list began, in one of its loads or between two, every load that is left is given up.
+class LoadList {
+ public:
+  // Dispatches the messages that wait, until the list has been cut short. True from then on.
+  bool CutShort();
+
+  // Runs `load`, or `forget`, which leaves the item naming nothing, once the list has been cut short.
+  template <class Load, class Forget>
+  void Next(const Load& load, const Forget& forget) {
+    CutShort() ? forget() : load();
+  }
+
+ private:
+  uint64_t cutShortsBefore_ = CutShortCount();
+  bool cutShort_ = false;
+};
+
 }  // namespace kq
