@@ -99,7 +99,7 @@ void RunPostedTasks() {
 }
 
 void PutBackMessages(std::vector<Message> taken) {
-  std::ranges::stable_partition(taken, AsksForTheEnd);
+  std::stable_partition(taken.begin(), taken.end(), AsksForTheEnd);
   messages.PushFront(std::move(taken));
 }
 
