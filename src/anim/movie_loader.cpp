@@ -106,32 +106,29 @@ void ForgetTrackFile(int index) {
 }
 
 // A user who waits for the player, to end it or to play another movie, goes before the loads that are left:
-// those tracks and sounds then name nothing, and their slots hold nothing.
-void LoadFiles(Movie& movie) {
-  bool cutShort = false;
+// those tracks and sounds then name nothing, and their slots hold nothing. False when that happened.
+bool LoadFiles(Movie& movie) {
+  LoadList loads;
   for (int index = 0; index < std::ssize(movie.tracks); ++index) {
     MovieTrack& track = movie.tracks[index];
     ChangeDirectory(KQ.DataFolder);
     ChangeDirectory(track.folder);
     if (!LoadsAFile(track)) continue;
-    cutShort = cutShort || UserIsWaiting();
-    cutShort ? ForgetTrackFile(index) : LoadTrackFile(index);
+    loads.Next([&] { LoadTrackFile(index); }, [&] { ForgetTrackFile(index); });
   }
   for (int index = 1; index < std::ssize(movie.sounds); ++index) {
-    cutShort = cutShort || UserIsWaiting();
-    if (cutShort) {
-      SoundFree(index);
-    } else {
-      SoundLoad(index, movie.sounds[index].file);
-    }
+    loads.Next([&] { SoundLoad(index, movie.sounds[index].file); }, [&] { SoundFree(index); });
   }
+  return !loads.CutShort();
 }
 
-void StartLoadedMovie(Movie& movie) {
+// The media of a movie whose loads were cut short would be loaded for nothing, since the player ends or
+// another movie replaces this one before its first frame, so it is not started.
+void StartLoadedMovie(Movie& movie, bool loadedWhole) {
   movie.loop = false;
   if (!KQ.layout.LayoutMode) {
     movie.MovieState = MovieState::Playing;
-    StartMovieMedia(movie);
+    if (loadedWhole) StartMovieMedia(movie);
   }
   BuildMovieFrameCounters();
   ResetFrameClock();
@@ -171,8 +168,7 @@ void MovieLoad(std::string name) {  // NOLINT(performance-unnecessary-value-para
     return;
   }
   movie.loaded = true;
-  LoadFiles(movie);
-  StartLoadedMovie(movie);
+  StartLoadedMovie(movie, LoadFiles(movie));
 }
 
 void StopMovie() {

@@ -338,9 +338,17 @@ TEST_F(MovieTest, AUserWhoWaitsToEndThePlayerGoesBeforeTheLoadsThatAreLeft) {
       .sounds = {{}, {.file = "low.wav"}}};
   const Message close = {MessageId::Close}, escape = {MessageId::KeyUp, platform::kKeyEscape},
                 quit = {MessageId::Quit, 3}, command = {MessageId::Command, 40013};
-  const std::pair<std::vector<Message>, bool> arrivals[] = {
-      {{command}, false}, {{close}, true}, {{escape}, true}, {{quit}, true}, {{command, close}, true}};
-  for (const auto& [arriving, cutShort] : arrivals) {
+  struct Arrival {
+    std::vector<Message> arriving;
+    bool cutShort;
+    std::vector<Message> putBack;
+  };
+  const Arrival arrivals[] = {{{command}, false, {command}},
+                              {{close}, true, {close}},
+                              {{escape}, true, {escape}},
+                              {{quit}, true, {quit}},
+                              {{command, close}, true, {close, command}}};
+  for (const auto& [arriving, cutShort, putBack] : arrivals) {
     // During the load of the first model, which misses its texture. Each load follows a whole one.
     log.PostWhenLogged("cue.png", arriving);
     Load(content);
@@ -352,7 +360,8 @@ TEST_F(MovieTest, AUserWhoWaitsToEndThePlayerGoesBeforeTheLoadsThatAreLeft) {
     for (const int later : {2, 3, 4})
       EXPECT_EQ(movie.tracks[later].file.empty(), cutShort) << "names nothing";
     EXPECT_EQ(!SoundPlay(1), cutShort) << "an empty slot";
-    for (const Message& message : arriving) EXPECT_EQ(platform::PeekMessage(), message) << "in their order";
+    for (const Message& message : putBack)
+      EXPECT_EQ(platform::PeekMessage(), message) << "what asks for the end first, then in their order";
     EXPECT_EQ(platform::PeekMessage(), std::nullopt);
 
     EXPECT_EQ(movie.MovieState, MovieState::Playing);
