@@ -195,22 +195,32 @@ bool TrackReader::FindTracks() {
 }
 
 // A track whose pictures claim more than the cap is passed over. Every other track is discarded, so that the
-// probe neither reads nor decodes it.
+// probe neither reads nor decodes it. Reading the packets of each track again is what costs, so its verdict
+// is remembered; what the headers say is checked at every open.
 AVStream* TrackReader::ChooseTrack(const std::string& path, AVMediaType type) const {
   const std::span tracks(format_->streams, format_->nb_streams);
+  const bool hasPictures = type == AVMEDIA_TYPE_VIDEO;
+  const auto suits = [&](const AVStream& track) {
+    const AVCodecParameters& parameters = *track.codecpar;
+    const bool isCoverArt = track.disposition & AV_DISPOSITION_ATTACHED_PIC;
+    return parameters.codec_type == type && !isCoverArt && avcodec_find_decoder(parameters.codec_id) &&
+           !(hasPictures && DeclaredPixels(parameters) > kMostPixels);
+  };
   const std::optional<FileIdentity> identity = IdentityOf(file_.get());
   std::optional<int> chosen = identity ? TracksChosen().Find(*identity, type) : std::nullopt;
+  if (chosen && *chosen >= 0 && !(*chosen < std::ssize(tracks) && suits(*tracks[*chosen]))) chosen.reset();
   if (!chosen) {
+    bool certain = true;
     const auto found = std::ranges::find_if(tracks, [&](const AVStream* track) {
-      const AVCodecParameters& parameters = *track->codecpar;
-      const bool isCoverArt = track->disposition & AV_DISPOSITION_ATTACHED_PIC;
-      const bool hasPictures = type == AVMEDIA_TYPE_VIDEO;
-      return parameters.codec_type == type && !isCoverArt && avcodec_find_decoder(parameters.codec_id) &&
-             !(hasPictures && (DeclaredPixels(parameters) > kMostPixels || ClaimsPastTheCap(path, *track)));
+      if (!suits(*track)) return false;
+      if (!hasPictures) return true;
+      const std::optional<bool> claims = ClaimsPastTheCap(path, *track);
+      certain = certain && claims.has_value();
+      return !claims.value_or(true);
     });
     chosen = found != tracks.end() ? (*found)->index : ChosenTracks::kNone;
-    // A stop cuts the checks short, and their verdict with them.
-    if (identity && !stop_.stop_requested()) TracksChosen().Remember(*identity, type, *chosen);
+    // A stop cuts the checks short, and their verdict with them; so does a track that could not be read.
+    if (identity && certain && !stop_.stop_requested()) TracksChosen().Remember(*identity, type, *chosen);
   }
   const bool exists = *chosen >= 0 && *chosen < std::ssize(tracks);
   for (AVStream* track : tracks) {
@@ -220,9 +230,9 @@ AVStream* TrackReader::ChooseTrack(const std::string& path, AVMediaType type) co
 }
 
 // Reads the track's packets in the span that the probe reads, with a reader of its own.
-bool TrackReader::ClaimsPastTheCap(const std::string& path, const AVStream& track) const {
+std::optional<bool> TrackReader::ClaimsPastTheCap(const std::string& path, const AVStream& track) const {
   const std::unique_ptr<TrackReader> scout = OpenFile(path, stop_);
-  if (!scout || track.index >= static_cast<int>(scout->format_->nb_streams)) return true;
+  if (!scout || track.index >= static_cast<int>(scout->format_->nb_streams)) return std::nullopt;
   for (AVStream* other : std::span(scout->format_->streams, scout->format_->nb_streams)) {
     other->discard = other->index == track.index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
   }

@@ -60,7 +60,8 @@ class TrackReader {
   bool OpenFormat();
   bool FindTracks();
   AVStream* ChooseTrack(const std::string& path, AVMediaType type) const;
-  bool ClaimsPastTheCap(const std::string& path, const AVStream& track) const;
+  // Nothing when the track could not be read again, which counts as a claim past the cap.
+  std::optional<bool> ClaimsPastTheCap(const std::string& path, const AVStream& track) const;
   bool Probe(const AVStream& track);
   bool OpenCodec(const AVStream& track);
   void FeedCodec();
