@@ -1,5 +1,6 @@
 #include "platform/system/allocator.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include <malloc.h>
@@ -23,12 +24,18 @@ size_t ResidentBytes() {
   return read == 2 ? static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE)) : 0;
 }
 
+std::atomic<uint64_t> returns = 0;
+
 }  // namespace
 
-void ReturnFreedMemory(FreedAt moment) {
+void ReturnFreedMemory(FreedAt moment, std::optional<size_t> freed) {
+  if (moment == FreedAt::Release && freed && *freed < kLittleFreed) return;
   const size_t held = MemoryInUse(MemoryLedger::Content) + MemoryInUse(MemoryLedger::Device);
   if (moment == FreedAt::Load && ResidentBytes() < held + kKeptAfterLoads) return;
   malloc_trim(0);
+  ++returns;
 }
+
+uint64_t FreedMemoryReturns() { return returns; }
 
 }  // namespace platform
