@@ -44,7 +44,8 @@ DeviceInUse::~DeviceInUse() {
 
 void RequestClose() {
   const platform::Message close = {platform::MessageId::Close};
-  platform::InNestedLoop() ? platform::PostMessage(close) : platform::SendMessage(close);
+  // At the head of the queue, so that no command that came meanwhile asks anything before it.
+  platform::InNestedLoop() ? platform::PutBackMessages({close}) : platform::SendMessage(close);
 }
 
 void RequestSingleStep() {

@@ -137,6 +137,19 @@ INSTANTIATE_TEST_SUITE_P(
                     .answer = Answer::Yes,
                     .asked = {false},
                     .movieWhole = false,
+                    .closes = true},
+        // はい goes before a command that asks at once and came while the box was up.
+        CommandCase{.name = "QuitAnsweredYesThenOpenMovie",
+                    .arriving = {Command(kCommandQuit), Command(kCommandOpenMovie)},
+                    .answer = Answer::Yes,
+                    .asked = {false},
+                    .movieWhole = false,
+                    .closes = true},
+        CommandCase{.name = "QuitAnsweredYesThenQuit",
+                    .arriving = {Command(kCommandQuit), Command(kCommandQuit)},
+                    .answer = Answer::Yes,
+                    .asked = {false},
+                    .movieWhole = false,
                     .closes = true}),
     [](const testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
 
