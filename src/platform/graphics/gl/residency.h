@@ -22,8 +22,6 @@ class Residency {
   Name Make(ObjectKind kind) const { return {kind, graveyard_}; }
   // Deletes the objects of the resources that have died. Between frames.
   void Collect();
-  // Of managed textures.
-  uint64_t UploadCount() const { return uploads_; }
 
  private:
   // True when the resource is new to this context.
@@ -46,7 +44,6 @@ class Residency {
 
   std::shared_ptr<Graveyard> graveyard_ = std::make_shared<Graveyard>();
   Scratch scratch_;
-  uint64_t uploads_ = 0;
 };
 
 }  // namespace platform::gl
