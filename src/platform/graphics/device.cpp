@@ -205,7 +205,8 @@ bool Device::PrepareToDraw(size_t stride) {
   return !frameGivenUp_;
 }
 
-// Uploads are made here, as the textures are bound.
+// Binding the textures uploads those that are new or changed, which can take long, so the break is asked
+// after that as well as before.
 void Device::SendState() {
   FlushBatch();
   if (!FrameGoesOn()) return;
