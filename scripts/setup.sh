@@ -29,8 +29,10 @@ on_virtual_screen() {
   env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1600x900x24 -noreset' "$@"
 }
 
-# retried_tests LOG: the tests that ctest's LOG shows failing and then passing, one a line.
+# retried_tests LOG: the tests that ctest's LOG shows failing and then passing, one a line. A failure is any
+# result with three stars in it: "***Failed", "***Timeout", "***Exception: SegFault", and "Subprocess
+# aborted***Exception:" for an abort, such as a failed library assertion.
 retried_tests() {
-  local test=' Test +#[0-9]+: ([^ ]+) '
-  comm -12 <(sed -nE "s/^.*$test\.*\*\*\*.*/\1/p" "$1" | sort -u) <(sed -nE "s/^.*$test\.* +Passed .*/\1/p" "$1" | sort -u)
+  local test=' Test +#[0-9]+: ([^ ]+) \.*'
+  comm -12 <(sed -nE "s/^.*$test[^*]*\*\*\*.*/\1/p" "$1" | sort -u) <(sed -nE "s/^.*$test +Passed .*/\1/p" "$1" | sort -u)
 }

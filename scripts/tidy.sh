@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Usage: scripts/tidy.sh [file or folder...]
 # Runs clang-tidy, with the checks of .clang-tidy, over the sources given, by default those of src/, tests/,
-# bench/ and demo/, with the compile commands of the release build. TIDY_JOBS run at once, by default as many
-# as the cores and the memory allow. Fails on any finding.
+# bench/ and demo/, with the compile commands of the release build; a source that only another build compiles
+# is passed over. TIDY_JOBS run at once, by default as many as the cores and the memory allow. Fails on any
+# finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,4 +15,7 @@ commands=build/release/compile_commands.json
 jobs=$(nproc)
 memory_gb=$(awk '/MemAvailable/ { print int($2 / 1048576) }' /proc/meminfo)
 ((jobs <= memory_gb / 2)) || jobs=$((memory_gb / 2 > 0 ? memory_gb / 2 : 1))
-find "$@" -name '*.cpp' -print0 | sort -z | xargs -0 -P "${TIDY_JOBS:-$jobs}" -n 1 clang-tidy -p build/release --quiet 2> >(grep -v 'warnings\? generated' >&2)
+compiled=$(sed -nE 's/^ *"file": "(.*)",?$/\1/p' "$commands")
+find "$@" -name '*.cpp' -print0 | sort -z | while IFS= read -r -d '' source; do
+  ! grep -qxF "$(realpath "$source")" <<<"$compiled" || printf '%s\0' "$source"
+done | xargs -0 -P "${TIDY_JOBS:-$jobs}" -n 1 clang-tidy -p build/release --quiet 2> >(grep -v 'warnings\? generated' >&2)

@@ -64,15 +64,10 @@ bool LoadKQB(int slot, const std::string& name) {
   target->loaded = true;
   model.path = name;
   model.viewMode = KQBViewMode::Normal;
-  bool cutShort = false;
+  LoadList loads;
   for (int i = 0; i < std::ssize(model.textures); ++i) {
     if (!model.textures[i].used) continue;
-    cutShort = cutShort || UserIsWaiting();
-    if (cutShort) {
-      model.textures[i] = {};
-    } else {
-      LoadKQBTexture(slot, i, model.textures[i].name);
-    }
+    loads.Next([&] { LoadKQBTexture(slot, i, model.textures[i].name); }, [&] { model.textures[i] = {}; });
   }
   ResetFrameClock();
   return true;

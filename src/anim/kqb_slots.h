@@ -19,7 +19,7 @@ struct KQBSlot {
   bool loaded = false;                 // only with a model
   platform::MemoryReservation memory;  // the memory budget's share for the model
 
-  // By bone, made by the skinning.
+  // One matrix for each bone, made by the skinning.
   std::vector<Matrix> bind;
   std::vector<Matrix> pose;
   Matrix root;

@@ -60,10 +60,27 @@ bool LoadsAFile(const MovieTrack& track) {
   return loadingKind && !track.file.empty();
 }
 
+void LoadTrackImage(int index, const std::string& file) {
+  const ImageHandle handle = LoadImage(KQ.ImageHandle[index], file);
+  if (const ImageSlot* slot = GetImageSlot(handle))
+    KQ.Movie->filledImageCells.push_back({index, handle, slot->texture});
+}
+
+// Lets go of the pictures that the movie's image tracks put in their cells and that are still there.
+void ReleaseFilledImageCells(Movie& movie) {
+  for (const FilledImageCell& filled : movie.filledImageCells) {
+    ImageHandle& cell = KQ.ImageHandle[filled.cell];
+    const ImageSlot* slot = GetImageSlot(cell);
+    if (cell == filled.handle && slot && slot->texture && slot->texture == filled.picture.lock())
+      ReleaseImage(cell);
+  }
+  movie.filledImageCells.clear();
+}
+
 void LoadTrackFile(int index) {
   MovieTrack& track = KQ.Movie->tracks[index];
   switch (track.kind) {
-    case TrackKind::Image: LoadImage(KQ.ImageHandle[index], track.file); break;
+    case TrackKind::Image: LoadTrackImage(index, track.file); break;
     case TrackKind::BoneModel2D: LoadKQB(index, track.file); break;
     case TrackKind::Model: LoadTrackModel(track); break;
     default: break;
@@ -89,32 +106,29 @@ void ForgetTrackFile(int index) {
 }
 
 // A user who waits for the player, to end it or to play another movie, goes before the loads that are left:
-// those tracks and sounds then name nothing, and their slots hold nothing.
-void LoadFiles(Movie& movie) {
-  bool cutShort = false;
+// those tracks and sounds then name nothing, and their slots hold nothing. False when that happened.
+bool LoadFiles(Movie& movie) {
+  LoadList loads;
   for (int index = 0; index < std::ssize(movie.tracks); ++index) {
     MovieTrack& track = movie.tracks[index];
     ChangeDirectory(KQ.DataFolder);
     ChangeDirectory(track.folder);
     if (!LoadsAFile(track)) continue;
-    cutShort = cutShort || UserIsWaiting();
-    cutShort ? ForgetTrackFile(index) : LoadTrackFile(index);
+    loads.Next([&] { LoadTrackFile(index); }, [&] { ForgetTrackFile(index); });
   }
   for (int index = 1; index < std::ssize(movie.sounds); ++index) {
-    cutShort = cutShort || UserIsWaiting();
-    if (cutShort) {
-      SoundFree(index);
-    } else {
-      SoundLoad(index, movie.sounds[index].file);
-    }
+    loads.Next([&] { SoundLoad(index, movie.sounds[index].file); }, [&] { SoundFree(index); });
   }
+  return !loads.CutShort();
 }
 
-void StartLoadedMovie(Movie& movie) {
+// The media of a movie whose loads were cut short would be loaded for nothing, since the player ends or
+// another movie replaces this one before its first frame, so it is not started.
+void StartLoadedMovie(Movie& movie, bool loadedWhole) {
   movie.loop = false;
   if (!KQ.layout.LayoutMode) {
     movie.MovieState = MovieState::Playing;
-    StartMovieMedia(movie, MediaStart::WithTheMovie);
+    if (loadedWhole) StartMovieMedia(movie);
   }
   BuildMovieFrameCounters();
   ResetFrameClock();
@@ -154,8 +168,7 @@ void MovieLoad(std::string name) {  // NOLINT(performance-unnecessary-value-para
     return;
   }
   movie.loaded = true;
-  LoadFiles(movie);
-  StartLoadedMovie(movie);
+  StartLoadedMovie(movie, LoadFiles(movie));
 }
 
 void StopMovie() {
@@ -163,11 +176,9 @@ void StopMovie() {
   movie.loaded = false;
   movie.MovieState = MovieState::None;
   ResetModel3Table();
-  // The pictures of its image tracks, in the cells of their indexes, go with the movie: no later movie shows
-  // them, and they would hold their memory until the player ends.
-  for (int index = 0; index < std::ssize(movie.tracks); ++index) {
-    if (movie.tracks[index].kind == TrackKind::Image) ReleaseImage(KQ.ImageHandle[index]);
-  }
+  // The pictures that its image tracks loaded go with the movie: no later movie shows them, and they would
+  // hold their memory until the player ends.
+  ReleaseFilledImageCells(movie);
   for (const MovieTrack& track : movie.tracks) ObjectDelete(track.objectId);
   movie.tracks.clear();
   movie.trackMemory = {};

@@ -14,7 +14,8 @@ void NewMovie();
 // Replaces the movie, loads what its tracks name and starts it, without a loop. The current directory ends as
 // the last track's folder. A file that cannot be read leaves the default movie: playing when only the version
 // was wrong, and otherwise not loaded. When the user waits for the player (`UserIsWaiting`), the loads that
-// are left are given up: their tracks and sounds name nothing, and their slots hold nothing.
+// are left are given up: their tracks and sounds name nothing, their slots hold nothing, and the background
+// media is not started.
 //
 // The name goes by value, since it may be a part of the movie that is being replaced.
 void MovieLoad(std::string name);

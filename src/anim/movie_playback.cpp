@@ -81,7 +81,7 @@ void EndMovie(Movie& movie) {
     MovieLoad(movie.nextMovie);
   } else if (movie.loop && KQ.PlaybackMode == PlaybackMode::LoopingMovie) {
     movie.frame = 0;
-    StartMovieMedia(movie, MediaStart::AtARestart);
+    StartMovieMedia(movie);
   } else {
     movie.MovieState = MovieState::Ended;
   }
@@ -162,9 +162,8 @@ const TrackValues& InterpolateMovieTrack(int track, int key, float fraction) {
                                       spline(&MovieKey::target)};
 }
 
-void StartMovieMedia(const Movie& movie, MediaStart start) {
+void StartMovieMedia(const Movie& movie) {
   if (!movie.hasMedia) return;
-  if (start == MediaStart::WithTheMovie) ForgetRefusedMedia();
   if (!MediaPlay(movie.mediaFile, true)) MediaClose();
 }
 

@@ -19,14 +19,12 @@ void FindMovieKeys();
 // Writes the `interpolated` values of a track, and returns them. The track and the key must exist.
 const TrackValues& InterpolateMovieTrack(int track, int key, float fraction);
 
-enum class MediaStart { WithTheMovie, AtARestart };
-
 // Plays the movie's background media from its beginning, looping: at the movie's start and at each restart.
 // A movie without one leaves the media window as it is. A media file that is missing, or plays nothing,
 // leaves the media window closed, so that nothing of an earlier file plays on; the movie plays without it. A
-// file found to play nothing is tried again with the next movie, and not at a restart while it stays as it
-// was.
-void StartMovieMedia(const Movie& movie, MediaStart start);
+// file found to play nothing is not opened again while it stays as it was, at a restart or in a movie that
+// follows, until the user starts a movie.
+void StartMovieMedia(const Movie& movie);
 
 // Needs the tracks' models, for the lengths of their motions.
 void BuildMovieFrameCounters();

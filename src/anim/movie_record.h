@@ -5,10 +5,12 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/image_table.h"
 #include "core/key_search.h"
 #include "core/library_state.h"
 #include "platform/system/memory_budget.h"
@@ -108,6 +110,14 @@ MovieContent DefaultMovieContent();
 
 enum class MovieState { None = 0, Playing = 1, Ended = 2 };
 
+// A cell of `KQ.ImageHandle` that an image track filled, and the picture that it put there.
+struct FilledImageCell {
+  int cell = 0;
+  ImageHandle handle = kNoImage;
+  // Weak, so that it holds nothing of the picture, and tells it from one loaded later at the same address.
+  std::weak_ptr<platform::Texture> picture;
+};
+
 // The one movie, `KQ.Movie`.
 struct Movie : MovieContent {
   std::string fileName;
@@ -118,6 +128,9 @@ struct Movie : MovieContent {
   kq::MovieState MovieState = MovieState::None;
   // The memory budget's share for the tracks, with room for their frame counters.
   platform::MemoryReservation trackMemory;
+  // What its image tracks showed. A program's pictures share the cells, so the movie lets go of these alone
+  // when it stops, and of each only while its cell still holds it.
+  std::vector<FilledImageCell> filledImageCells;
 
   // What a caption track shows now; empty when its key names no caption.
   std::string_view CaptionOf(const MovieTrack& track) const;

@@ -13,7 +13,7 @@ void FindObj2Keys(Obj2& object);
 void InterpolateObj2Part(Obj2& object, int part, int key, float fraction);
 
 void UpdateObj2Pose(Obj2& object);
-// For every object in use.
+// Poses every cut-out object in use.
 void UpdateAllObj2();
 
 // A part's local matrix followed by those of its ancestors, short of the root.

@@ -70,11 +70,10 @@ int Obj2_Load(const std::string& folder, const std::string& file) {
     return -1;
   }
 
-  bool cutShort = false;
+  LoadList loads;
   for (int i = 0; i < std::ssize(object.images); ++i) {
-    cutShort = cutShort || UserIsWaiting();
-    cutShort ? object.images[i].name.clear()
-             : LoadObj2Image(object.id, i, JoinPath(folder, object.images[i].name));
+    loads.Next([&] { LoadObj2Image(object.id, i, JoinPath(folder, object.images[i].name)); },
+               [&] { object.images[i].name.clear(); });
   }
   if (object.version < kKqa2004050) CentrePivots(object);
   ResetFrameClock();

@@ -36,7 +36,7 @@ class BitmapFont {
 
   const platform::TexturePtr& Atlas() const { return texture_; }
   float TextScale() const { return textScale_; }
-  // With the spacing on both sides.
+  // Where the character lies in the font's texture, with the spacing on both sides.
   TexRect TexCoords(char character) const { return texCoords_.at(character - kFirstCharacter); }
 
  private:

@@ -54,7 +54,7 @@ int AlphaChannelBits(platform::PixelFormat format);
 int DepthBits(platform::PixelFormat format);
 int StencilBits(platform::PixelFormat format);
 
-// By width, height, format and refresh rate.
+// Orders display modes by width, then height, format and refresh rate.
 std::strong_ordering CompareDisplayModes(const platform::DisplayMode& a, const platform::DisplayMode& b);
 
 class DeviceEnumeration {

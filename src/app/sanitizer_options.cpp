@@ -1,5 +1,5 @@
-// What every executable of the project asks of AddressSanitizer, whoever starts it. Without the sanitizer
-// nothing calls this.
+// What the sanitizer builds ask of their checkers, whoever starts the executable: the test runner or a person
+// at a shell. Only those builds compile this file.
 
 // The leak checker of these toolchains guesses the bounds of the thread-local storage that the C library
 // allocates for a library loaded at run time (the OpenGL driver's compiler has some). When such a block
@@ -9,4 +9,14 @@
 // which its thread points to, so the pointers in it count all the same.
 extern "C" const char* __asan_default_options() {  // NOLINT(bugprone-reserved-identifier)
   return "intercept_tls_get_addr=0";
+}
+
+// What the drivers and toolkits under the player allocate once and keep until the process ends. They stay
+// loaded to the end (`KeepLibrariesLoaded`), so that their frames can be named here.
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
+  return "leak:libfontconfig\n"
+         "leak:libdbus\n"
+         "leak:swrast_dri\n"
+         "leak:libLLVM\n"
+         "leak:libGLX\n";
 }

@@ -3,6 +3,7 @@
 #include "anim/movie_loader.h"
 #include "anim/obj2_table.h"
 #include "core/files.h"
+#include "media/media_window.h"
 #include "program/program_state.h"
 
 namespace kq {
@@ -35,6 +36,7 @@ constexpr StartFile kStartFiles[] = {
 }  // namespace
 
 void StartMovie(const std::string& name) {
+  ForgetRefusedMedia();
   MovieLoad(name);
   KQ.Movie->loop = true;
   KQ.Movie->MovieState = MovieState::Playing;

@@ -5,7 +5,7 @@
 
 namespace kq {
 
-// As the user's own choice, which loops at its end.
+// As the user's own choice, which loops at its end, and tries again any media file that played nothing.
 void StartMovie(const std::string& name);
 
 // Plays the first start file that the current directory holds. False when there is none.

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/window/messages.h"
-#include "platform/window/virtual_keys.h"
 
 namespace kq {
 namespace {
@@ -15,12 +14,10 @@ using platform::MessageId;
 DuringLoads (*commandRule)(int command) = nullptr;
 uint64_t cutShorts = 0;
 
+// What a dialog holds back, the loads hold back too, but for the commands that the rule lets run at once.
 DuringLoads RuleFor(const Message& message) {
-  if (message.id == MessageId::Quit || message.id == MessageId::Close ||
-      message == Message{MessageId::KeyUp, platform::kKeyEscape}) {
-    return DuringLoads::CutShort;
-  }
-  if (message.id != MessageId::Command) return DuringLoads::RunAtOnce;
+  if (platform::AsksForTheEnd(message)) return DuringLoads::CutShort;
+  if (!platform::HeldBelowTheMainLoop(message)) return DuringLoads::RunAtOnce;
   return commandRule ? commandRule(message.param) : DuringLoads::RunAfter;
 }
 
@@ -73,5 +70,13 @@ bool UserIsWaiting() {
 }
 
 uint64_t CutShortCount() { return cutShorts; }
+
+bool LoadList::CutShort() {
+  if (!cutShort_) {
+    UserIsWaiting();
+    cutShort_ = CutShortCount() != cutShortsBefore_;
+  }
+  return cutShort_;
+}
 
 }  // namespace kq

@@ -32,7 +32,7 @@ auto ReadRecords(ByteReader& in, int64_t count, size_t capacity, Read&& read) {
   return records;
 }
 
-// For a list behind its int32 count.
+// Reads a list of records that stands behind its int32 count.
 template <class Read>
 auto ReadCountedRecords(ByteReader& in, size_t capacity, Read&& read) {
   const int count = in.Int32();

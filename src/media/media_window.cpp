@@ -24,16 +24,6 @@ std::unique_ptr<platform::VideoView> CloseAndKeepView() {
   return view;
 }
 
-std::optional<FileStanding> StandingOf(std::string_view name) {
-  const std::optional<std::string> found = platform::ResolveFile(name);
-  if (!found) return std::nullopt;
-  std::error_code error;
-  FileStanding standing{std::filesystem::absolute(*found, error).string()};
-  if (!error) standing.bytes = std::filesystem::file_size(standing.path, error);
-  if (!error) standing.written = std::filesystem::last_write_time(standing.path, error);
-  return error ? std::nullopt : std::optional(std::move(standing));
-}
-
 bool StartMedia(std::string name, Playlist files, std::optional<FileStanding> opened, bool loop) {
   LogPrintf("MediaPlay %s", name.c_str());
   MediaState& media = *KQ.media;
@@ -48,6 +38,7 @@ bool StartMedia(std::string name, Playlist files, std::optional<FileStanding> op
       .output = KQ.audio.get(),
       .view = view.get(),
       .synthesizer = &media.synthesizer,
+      .refused = &media.refused,
       .ringOut = !loop,
       .onEnd =
           [serial] {
@@ -67,13 +58,13 @@ bool StartMedia(std::string name, Playlist files, std::optional<FileStanding> op
 bool MediaPlay(const std::string& name, bool loop) {
   MediaState& media = *KQ.media;
   std::optional<FileStanding> standing = StandingOf(name);
-  const bool refused = standing && standing == media.refused;
-  Playlist files = refused ? Playlist{} : OpenPlaylist(name);
-  if (files.empty()) media.refused = standing;
+  const bool refused = standing && media.refused.Hold(*standing);
+  Playlist files = refused ? Playlist{} : OpenPlaylist(name, media.refused);
+  if (files.empty() && standing) media.refused.Add(*standing);
   return StartMedia(name, std::move(files), std::move(standing), loop);
 }
 
-void ForgetRefusedMedia() { KQ.media->refused.reset(); }
+void ForgetRefusedMedia() { KQ.media->refused.Forget(); }
 
 void MediaClose() {
   KQ.media->MediaWindow.reset();
@@ -85,9 +76,10 @@ void HandleMediaStopped(int serial) {
   MediaState& media = *KQ.media;
   if (!media.MediaWindow || media.MediaWindow->serial != serial) return;
   const MediaWindow& window = *media.MediaWindow;
-  if (!window.playback->HadLength()) media.refused = window.opened;
+  if (!window.playback->HadLength() && window.opened) media.refused.Add(*window.opened);
   if (media.MediaLoop && window.playback->HadLength()) {
-    // The name is not looked up again: the current directory may have changed since.
+    // The name is not looked up again: the current directory may have changed since. The entries of a list
+    // that played nothing are passed over while they stay as they were.
     StartMedia(media.CurrentMedia, window.playback->Files(), window.opened, true);
   } else {
     MediaClose();

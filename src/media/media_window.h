@@ -3,23 +3,14 @@
 // a sound device nothing is heard, but the file takes its time all the same. Main thread.
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "media/playback.h"
+#include "media/refused_files.h"
 
 namespace kq {
-
-// A file as it stands on disk: where, how large, and when it was written.
-struct FileStanding {
-  std::string path;
-  uintmax_t bytes = 0;
-  std::filesystem::file_time_type written;
-  bool operator==(const FileStanding&) const = default;
-};
 
 struct MediaWindow {
   int serial = 0;                             // tells its stop notification from those of earlier windows
@@ -30,24 +21,26 @@ struct MediaWindow {
 
 struct MediaState {
   platform::Synthesizer synthesizer;  // outlasts the windows, so that the sound font is loaded only once
+  // The files found to play nothing, named or listed: opened again only once they have changed. They outlast
+  // the windows, whose playback adds to them.
+  RefusedFiles refused;
   std::unique_ptr<kq::MediaWindow> MediaWindow;  // null while closed
   int windowsOpened = 0;
   std::string CurrentMedia;  // the file last started
   bool MediaLoop = false;
   bool VideoPlaying = false;
-  // The file last found to play nothing: opened again only once it has changed.
-  std::optional<FileStanding> refused;
 };
 
 // Closes what is playing and plays the file from its beginning. False when it cannot be played: the media
 // window then stays closed. A file that played nothing, at its opening or to its end, is not opened again
 // while it stays as it was, until `ForgetRefusedMedia`, so that a looping movie does not probe it at each of
-// its restarts. The file's natural end, and nothing else, posts `MessageId::MediaStopped`.
+// its restarts; nor is an entry of a list that played nothing, at any of the list's loops. The file's natural
+// end, and nothing else, posts `MessageId::MediaStopped`.
 bool MediaPlay(const std::string& name, bool loop);
 void MediaClose();
 
-// Lets the file last found to play nothing be opened again: for a start of the user's or of a new movie, when
-// the budget may spare what it could not before.
+// Lets the files found to play nothing be opened again: for a start of the user's, when the budget may spare
+// what it could not before.
 void ForgetRefusedMedia();
 
 // The answer to `MessageId::MediaStopped`: plays a looping file again, and closes any other.

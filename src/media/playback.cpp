@@ -32,8 +32,12 @@ void Playback::Run(const std::stop_token& stop) {
   Seconds end{};
   for (const std::string& path : desc_.files) {
     if (stop.stop_requested()) return;
+    if (desc_.refused && desc_.refused->Hold(path)) continue;
+    const Seconds start = stream_.Written();
     const std::optional<MidiSequence> sequence = LoadMidiFile(path);
     end = sequence ? PlayMidi(*sequence, stop) : PlayClip(path, stop);
+    if (stop.stop_requested()) return;
+    if (end <= start && desc_.refused) desc_.refused->Add(path);
   }
   stream_.Finish();
   hadLength_ = end > 0s;

@@ -21,6 +21,8 @@ struct PlaybackDesc {
   platform::AudioOutput* output = nullptr;  // null: nothing is heard
   platform::VideoView* view = nullptr;      // null: nothing is seen
   platform::Synthesizer* synthesizer = nullptr;
+  // The files that play nothing are passed over, and added. Null: every file is tried.
+  RefusedFiles* refused = nullptr;
   bool ringOut = true;  // as in `PerformanceOptions`
   // Called on the playback's thread, only when the last file has been played to its end.
   std::function<void()> onEnd;

@@ -40,12 +40,19 @@ bool CanPlay(const std::string& path) { return LoadMidiFile(path) || platform::C
 
 }  // namespace
 
-Playlist OpenPlaylist(std::string_view name) {
+Playlist OpenPlaylist(std::string_view name, RefusedFiles& refused) {
   const std::optional<std::string> path = AbsoluteFile(name);
   if (!path) return {};
   Playlist files = HasExtension(name, "ASX") ? ListedFiles(*path) : Playlist{*path};
-  files.erase(files.begin(), std::ranges::find_if(files, CanPlay));
-  return files;
+  // A list plays when one of its entries does. Those that do not are kept, so that one that is mended plays
+  // at the next loop; one refused file may stand in many entries.
+  const bool plays = std::ranges::any_of(files, [&](const std::string& file) {
+    if (refused.Hold(file)) return false;
+    if (CanPlay(file)) return true;
+    refused.Add(file);
+    return false;
+  });
+  return plays ? files : Playlist{};
 }
 
 std::optional<MidiSequence> LoadMidiFile(std::string_view name) {

@@ -7,14 +7,17 @@
 #include <vector>
 
 #include "media/midi_file.h"
+#include "media/refused_files.h"
 
 namespace kq {
 
 // Absolute names on disk, so they hold when the current directory changes.
 using Playlist = std::vector<std::string>;
 
-// The file itself, or the files of an ASX list. Empty when none can be played; otherwise the first can.
-Playlist OpenPlaylist(std::string_view name);
+// The file itself, or the files of an ASX list. Empty when none can be played. The files of `refused` are
+// not tried, and those found to play nothing are added to it; they stay in the list, to be passed over while
+// they stay as they were.
+Playlist OpenPlaylist(std::string_view name, RefusedFiles& refused);
 
 // Nothing, and quickly, for a file of another kind.
 std::optional<MidiSequence> LoadMidiFile(std::string_view name);

@@ -11,6 +11,7 @@
 #include "model/model_table.h"
 #include "platform/system/allocator.h"
 #include "platform/system/file_system.h"
+#include "platform/system/memory_budget.h"
 
 namespace kq {
 namespace {
@@ -84,13 +85,16 @@ void LibDataLoader::FreeReleasedModel3s() {
   const std::lock_guard lock(mutex_);
   if (!queue_.empty()) return;
   bool freed = false;
+  const size_t held = platform::MemoryInUse();
   for (int id = 0; id < Model3Count(); ++id) {
     const Model3* model = GetModel3(id);
     if (!model || !model->releaseRequested) continue;
     FreeModel3(id);
     freed = true;
   }
-  if (freed) platform::ReturnFreedMemory(platform::FreedAt::Release);
+  // A model that the budget refused holds nothing, and a program may ask for one at every slice.
+  if (freed)
+    platform::ReturnFreedMemory(platform::FreedAt::Release, held - std::min(held, platform::MemoryInUse()));
 }
 
 void LibDataLoader::RunLoaderLoop() {

@@ -77,7 +77,7 @@ class SharedFlag {
   std::atomic<bool> value_ = false;
 };
 
-// With the default name for their place.
+// A group and a bone that bear the default name for their place.
 Model3Group NewModel3Group(int index);
 Model3Bone NewModel3Bone(int index);
 

@@ -16,7 +16,7 @@ void InterpolateModel3Bone(Model3& model, int boneIndex, int key, float fraction
 
 // Writes the pivot matrices, and the pose matrices of a model at rest.
 void BuildBonePivots(const Model3& model);
-// At rest, in model space.
+// Where the bone's pivot stands at rest, in model space.
 Vector3 GetBonePivotPosition(int id, int boneIndex);
 
 // Writes the pose matrices for the current frame; false for a model that is not animated. The root's keys

@@ -35,7 +35,7 @@ class Numbering {
     return {next, true};
   }
 
-  // By number.
+  // The values, each at the index of its number.
   std::vector<Value> TakeValues() && { return std::move(values_); }
 
  private:

@@ -63,7 +63,7 @@ void SanitizeFaces(Model3& model) {
   ListGroupFaces(model);
 }
 
-// For the model itself and for a sub-mesh.
+// Serves the model itself and each of its sub-meshes alike.
 template <class Mesh>
 void SanitizeSkins(Mesh& mesh, const std::vector<Model3Bone>& bones) {
   mesh.skins.resize(mesh.positions.size());

@@ -27,7 +27,7 @@ struct CurvedGrid {
   std::vector<std::array<uint16_t, 3>> triangles;
 };
 
-// By level, from 1.
+// One grid for each level of subdivision, from level 1 on.
 using CurvedTriangleTables = std::array<CurvedGrid, kFinestCurveLevel>;
 
 // The patch takes the specular colour of its first corner, and blends everything else.

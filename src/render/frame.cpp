@@ -1,6 +1,10 @@
 #include "render/frame.h"
 
+#include <new>
+#include <utility>
+
 #include "core/light.h"
+#include "core/log.h"
 #include "media/media_window.h"
 #include "render/flat_shadows.h"
 #include "render/model_drawing.h"
@@ -67,7 +71,23 @@ bool DrawFixedFunctionScene() {
   return true;
 }
 
+// What a frame draws depends on its content, and the memory that is left may not hold it all: the draw
+// lists, the vertices drawn from memory, what the device batches and uploads.
+template <class Drawing>
+void DrawWhatFits(const Drawing& draw) {
+  try {
+    draw();
+  } catch (const std::bad_alloc&) {
+    NoteFrameShortOfMemory();
+  }
+}
+
 }  // namespace
+
+void NoteFrameShortOfMemory() {
+  if (std::exchange(Renderer.toldShortOfMemory, true)) return;
+  LogPrintf("*** ERROR *** 描画のメモリが足りません。描ける分だけ描きます。");
+}
 
 void RenderFrame() {
   const bool shaded = KQ.LibrarySettings.ShaderMode;
@@ -75,20 +95,22 @@ void RenderFrame() {
   if (VideoPlaying()) return;
   platform::Device& device = TheDevice();
   TestObjectsOnScreen();
-  BuildDrawLists();
+  DrawWhatFits(BuildDrawLists);
   SetMaterialAndLight();
   if (!shaded) ClearBackBuffer();
   const std::optional<platform::Viewport> stage = KQ.layout.SceneViewport();
   if (stage) device.SetViewport(*stage);
 
   if (Failed(device.BeginScene())) return;
-  if (shaded) KQ.frozen ? ClearBackBuffer() : RenderShaderFrame();
-  if (shaded || DrawFixedFunctionScene()) {
-    device.SetTexture(0, nullptr);
-    device.SetTexture(1, nullptr);
-    if (stage) device.SetViewport({.width = GetWindowWidth(), .height = GetWindowHeight()});
-    RenderOverlay();
-  }
+  DrawWhatFits([&] {
+    if (shaded) KQ.frozen ? ClearBackBuffer() : RenderShaderFrame();
+    if (shaded || DrawFixedFunctionScene()) {
+      device.SetTexture(0, nullptr);
+      device.SetTexture(1, nullptr);
+      if (stage) device.SetViewport({.width = GetWindowWidth(), .height = GetWindowHeight()});
+      RenderOverlay();
+    }
+  });
   device.EndScene();
 }
 

@@ -3,8 +3,12 @@
 
 namespace kq {
 
-// Draws nothing while a video plays.
+// Draws nothing while a video plays. A frame whose content asks for more memory than is left draws what it
+// could draw until then.
 void RenderFrame();
+
+// Writes to the log, once, that a frame drew less than its content for want of memory.
+void NoteFrameShortOfMemory();
 
 // What the 3D passes start from. Depth writing, culling and the second texture stage are left as they are.
 void SetDefaultRenderStates();

@@ -45,7 +45,8 @@ struct SceneRenderer {
   kq::BlendMode2D BlendMode2D = BlendMode2D::Alpha;
   kq::LineBatch LineBatch;
   TextState text;
-  uint64_t drawnPolygons = 0;  // of 2D bone models
+  uint64_t drawnPolygons = 0;      // of 2D bone models
+  bool toldShortOfMemory = false;  // the log, that a frame drew less for want of memory
 };
 
 extern SceneRenderer Renderer;

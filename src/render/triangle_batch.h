@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <new>
 
+#include "render/frame.h"
 #include "render/scene_renderer.h"
 
 namespace kq {
@@ -24,7 +26,15 @@ class TriangleBatch {
  public:
   TriangleBatch() = default;
   TriangleBatch(const TriangleBatch&) = delete;
-  ~TriangleBatch() { Flush(); }
+  // What the memory left cannot hold is not drawn, as the frame's other draws are not.
+  ~TriangleBatch() {
+    try {
+      Flush();
+    } catch (const std::bad_alloc&) {
+      vertices_.clear();
+      NoteFrameShortOfMemory();
+    }
+  }
 
   void Add(const Triangle& triangle) {
     vertices_.insert(vertices_.end(), triangle.begin(), triangle.end());

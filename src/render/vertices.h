@@ -17,7 +17,7 @@ struct SceneVertex {
   Vector2 uv;
 };
 
-// In pixels.
+// A pre-transformed vertex, whose position is given in pixels.
 struct ScreenVertex {
   static constexpr uint32_t kFvf = platform::fvf::kXyzRhw | platform::fvf::kDiffuse | platform::fvf::kTex1;
 

@@ -136,17 +136,29 @@ TEST_F(MovieTest, StoppingFreesEveryObjectAndModel) {
   }
 }
 
-// Only a movie's image tracks show its pictures, so a shorter movie that follows would leave them unseen.
-TEST_F(MovieTest, StoppingLetsItsPicturesGo) {
+// Only a movie's image tracks show its pictures, so a shorter movie that follows would leave them unseen. The
+// cells are shared with a program's pictures, which stay: the one in a cell that no image track fills, and
+// the one that replaced a track's picture while the movie played.
+TEST_F(MovieTest, StoppingLetsGoOfThePicturesThatItsTracksLoadedAlone) {
   SaveFile("wide.bmp", WriteBmp(SolidBitmap({512, 256}, 0xFFFF0000)));
+  SaveFile("small.bmp", WriteBmp(SolidBitmap({4, 2}, 0xFF00FF00)));
   const MovieTrack picture = {.kind = TrackKind::Image, .keys = {{}}, .file = "wide.bmp"};
+  LoadImage(KQ.ImageHandle[1], "small.bmp");
   const size_t before = platform::MemoryInUse();
-  Load({.tracks = {picture, CameraAlongX({{0, 0}}), picture}});
+  Load({.tracks = {picture, CameraAlongX({{0, 0}}), picture, picture}});
   ASSERT_NE(KQ.ImageHandle[2], kNoImage);
   StopMovie();
   EXPECT_EQ(KQ.ImageHandle[0], kNoImage);
   EXPECT_EQ(KQ.ImageHandle[2], kNoImage);
+  EXPECT_EQ(GetImageSize(KQ.ImageHandle[1]), (Vector2{4, 2}));
   EXPECT_EQ(platform::MemoryInUse(), before);
+
+  Load({.tracks = {picture, CameraAlongX({{0, 0}}), picture}});
+  LoadImage(KQ.ImageHandle[2], "small.bmp");
+  StopMovie();
+  EXPECT_EQ(KQ.ImageHandle[0], kNoImage);
+  EXPECT_EQ(GetImageSize(KQ.ImageHandle[1]), (Vector2{4, 2}));
+  EXPECT_EQ(GetImageSize(KQ.ImageHandle[2]), (Vector2{4, 2}));
 }
 
 TEST_F(MovieTest, LoopsOnlyWithBothTheFlagAndTheMode) {
@@ -249,7 +261,7 @@ TEST_F(MovieTest, BackgroundMediaStartsWithTheMovieAndAgainWithEachLoop) {
 }
 
 // What played in the media window before stops, and the movie plays on without its media; its restarts do not
-// open the file again.
+// open the file again, nor does a movie that follows, however often it is itself.
 TEST_F(MovieTest, MediaThatPlaysNothingLeavesTheMovieWithoutAndIsNotOpenedAtEachLoop) {
   SaveFile("song.wav", WriteTone(440, 5));
   SaveClaimingClip("claim.AVI",
@@ -265,7 +277,14 @@ TEST_F(MovieTest, MediaThatPlaysNothingLeavesTheMovieWithoutAndIsNotOpenedAtEach
   EXPECT_FALSE(KQ.media->MediaWindow);
   EXPECT_EQ(movie.MovieState, MovieState::Playing);
 
-  // The next movie tries it again: the budget may spare now what it could not.
+  Load({.frameCount = 2, .hasMedia = true, .mediaFile = "claim.AVI", .nextMovie = "Movie.KQV"});
+  Tick(20);
+  EXPECT_EQ(std::ranges::count(log.Lines(), "MovieLoad Movie.KQV"), 12);
+  EXPECT_EQ(opens.Take(), 0);
+  EXPECT_EQ(movie.MovieState, MovieState::Playing);
+
+  // A start of the user's tries it again: the budget may spare now what it could not.
+  ForgetRefusedMedia();
   Load({.frameCount = 2, .hasMedia = true, .mediaFile = "claim.AVI"});
   EXPECT_GT(opens.Take(), 0);
 }
@@ -319,9 +338,17 @@ TEST_F(MovieTest, AUserWhoWaitsToEndThePlayerGoesBeforeTheLoadsThatAreLeft) {
       .sounds = {{}, {.file = "low.wav"}}};
   const Message close = {MessageId::Close}, escape = {MessageId::KeyUp, platform::kKeyEscape},
                 quit = {MessageId::Quit, 3}, command = {MessageId::Command, 40013};
-  const std::pair<std::vector<Message>, bool> arrivals[] = {
-      {{command}, false}, {{close}, true}, {{escape}, true}, {{quit}, true}, {{command, close}, true}};
-  for (const auto& [arriving, cutShort] : arrivals) {
+  struct Arrival {
+    std::vector<Message> arriving;
+    bool cutShort;
+    std::vector<Message> putBack;
+  };
+  const Arrival arrivals[] = {{{command}, false, {command}},
+                              {{close}, true, {close}},
+                              {{escape}, true, {escape}},
+                              {{quit}, true, {quit}},
+                              {{command, close}, true, {close, command}}};
+  for (const auto& [arriving, cutShort, putBack] : arrivals) {
     // During the load of the first model, which misses its texture. Each load follows a whole one.
     log.PostWhenLogged("cue.png", arriving);
     Load(content);
@@ -333,7 +360,8 @@ TEST_F(MovieTest, AUserWhoWaitsToEndThePlayerGoesBeforeTheLoadsThatAreLeft) {
     for (const int later : {2, 3, 4})
       EXPECT_EQ(movie.tracks[later].file.empty(), cutShort) << "names nothing";
     EXPECT_EQ(!SoundPlay(1), cutShort) << "an empty slot";
-    for (const Message& message : arriving) EXPECT_EQ(platform::PeekMessage(), message) << "in their order";
+    for (const Message& message : putBack)
+      EXPECT_EQ(platform::PeekMessage(), message) << "what asks for the end first, then in their order";
     EXPECT_EQ(platform::PeekMessage(), std::nullopt);
 
     EXPECT_EQ(movie.MovieState, MovieState::Playing);

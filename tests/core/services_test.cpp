@@ -130,7 +130,8 @@ TEST_F(Services, OnlyWhatEndsThePlayerOrReplacesWhatLoadsCutsAWaitShort) {
   const Case cases[] = {
       {{other, key, asks, other}, {key, asks}, {other, other}, false},
       {{replaces, asks}, {}, {replaces, asks}, true},
-      {{other, close, asks}, {}, {other, close, asks}, true},
+      {{other, close, asks}, {}, {close, other, asks}, true},
+      {{other, replaces, escape, other}, {}, {escape, other, replaces, other}, true},
       {{escape}, {}, {escape}, true},
       {{quit}, {}, {quit}, true},
   };
@@ -143,8 +144,23 @@ TEST_F(Services, OnlyWhatEndsThePlayerOrReplacesWhatLoadsCutsAWaitShort) {
     EXPECT_EQ(seen, c.dispatched);
     std::vector<Message> left;
     while (const std::optional<Message> message = platform::PeekMessage()) left.push_back(*message);
-    EXPECT_EQ(left, c.held) << "in their order";
+    EXPECT_EQ(left, c.held) << "what asks for the end first, and then the others in their order";
   }
+}
+
+TEST_F(Services, ABoxPutsBackWhatAsksForTheEndAheadOfTheCommandsThatItHeld) {
+  static std::vector<Message> seen;
+  seen.clear();
+  platform::SetWindowProcedure([](const Message& message) { seen.push_back(message); });
+  const Message key = {MessageId::KeyDown, 'A'}, first = {MessageId::Command, 1},
+                second = {MessageId::Command, 2}, close = {MessageId::Close};
+  for (const Message& message : {first, key, close, second}) platform::PostMessage(message);
+  int looks = 0;
+  platform::RunModalLoop([&] { return ++looks > 5; });
+  EXPECT_THAT(seen, ElementsAre(key));
+  std::vector<Message> left;
+  while (const std::optional<Message> message = platform::PeekMessage()) left.push_back(*message);
+  EXPECT_THAT(left, ElementsAre(close, first, second));
 }
 
 using Camera = DeviceTest;

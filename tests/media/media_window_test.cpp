@@ -199,6 +199,37 @@ TEST_F(MediaTest, AFileThatPlaysNothingIsNotOpenedAgainUntilItChanges) {
   EXPECT_TRUE(MediaPlay("claim.AVI", true));
 }
 
+// The entries of a looping list that play nothing are opened once while they stay as they were, wherever
+// they stand, and the others play in their order at every loop. One that is mended plays at the next loop.
+TEST_F(MediaTest, AListOpensItsEntriesThatPlayNothingOnce) {
+  SaveFile(DataFolder() / "one.wav", WriteTone(500, 0.2));
+  SaveFile(DataFolder() / "two.wav", WriteTone(700, 0.2));
+  SaveClaimingClip(DataFolder() / "claim.AVI", {.tracks = {ClaimingCodec::H264}, .claimed = {16000, 16000}});
+  std::string list = "<asx>";
+  for (const char* entry : {"claim.AVI", "one.wav", "claim.AVI", "two.wav"}) {
+    const int times = std::string_view(entry) == "claim.AVI" ? kMostAsxReferences / 2 - 1 : 1;
+    for (int i = 0; i < times; ++i) list += std::string("<entry><ref href='") + entry + "'/></entry>";
+  }
+  SaveText(DataFolder() / "list.ASX", list + "</asx>");
+  const OpenCount opens(DataFolder() / "claim.AVI");
+  ASSERT_TRUE(MediaPlay("list.ASX", true));
+  for (int loop = 0; loop < 5; ++loop) {
+    SCOPED_TRACE(loop);
+    const Recording heard = ear.Listen(0.4);
+    EXPECT_NEAR(heard.Between(0.05, 0.15).Pitch(), 500, 8);
+    EXPECT_NEAR(heard.Between(0.25, 0.35).Pitch(), 700, 8);
+    HandleMediaStopped(AwaitStop().value());
+  }
+  // Once for its pictures, once more for their sizes, and once for its sound.
+  EXPECT_LE(opens.Take(), 3);
+
+  ear.Listen(0.4);
+  const int stopped = AwaitStop().value();
+  SaveClip(DataFolder() / "claim.AVI", ClipKind::Avi, {{0.2, kRed, 440}});
+  HandleMediaStopped(stopped);
+  EXPECT_NEAR(ear.Listen(0.15).Between(0.05, 0.1).Pitch(), 440, 8);
+}
+
 TEST_F(MediaTest, SurvivesDamagedFiles) {
   std::mt19937 random(1);
   for (const ClipKind kind : {ClipKind::Avi, ClipKind::Mpg, ClipKind::Wmv, ClipKind::Mp3}) {

@@ -134,13 +134,15 @@ TEST_F(Loader, NothingIsFreedUnderALoad) {
 
 TEST_F(Loader, ACloseOrACommandDuringTheWaitTakesEffectAfterTheLoad) {
   using platform::MessageId;
-  const platform::Message held[] = {{MessageId::Close}, {MessageId::Command, 40012}, {MessageId::Quit, 3}};
+  const platform::Message close = {MessageId::Close}, command = {MessageId::Command, 40012},
+                          quit = {MessageId::Quit, 3};
   HeldLoad load;
-  for (const platform::Message& message : held) platform::PostMessage(message);
+  for (const platform::Message& message : {close, command, quit}) platform::PostMessage(message);
   platform::PostTask([&] { load.Release(); });
   WaitModel3Loaded(load.id);
   EXPECT_TRUE(IsModel3Loaded(load.id));
-  for (const platform::Message& message : held) EXPECT_EQ(platform::PeekMessage(), message);
+  for (const platform::Message& message : {close, quit, command})
+    EXPECT_EQ(platform::PeekMessage(), message) << "what asks for the end first";
 }
 
 TEST_F(Loader, TheExitWaitsForTheLoadInHand) {

@@ -7,6 +7,7 @@
 #include "model/formats/x.h"
 #include "model/loader.h"
 #include "model_fixture.h"
+#include "platform/system/allocator.h"
 #include "platform/system/memory_budget.h"
 #include "support/peak_resident.h"
 #include "support/writers/kqp_writer.h"
@@ -60,15 +61,20 @@ TEST_F(ModelMemory, AModelAtTheFullCapacitiesLoadsAndHoldsItsShareUntilItIsFreed
   EXPECT_EQ(MemoryInUse(), idle);
 }
 
+// A program may ask for such a model at every slice: its release, which frees nothing, hands nothing back.
 TEST_F(ModelMemory, AModelThatTheBudgetCannotSpareFailsAsAMissingFileDoes) {
   SaveFile("grid.kqp", WriteKqp(GridModel(100, 100)));
   platform::SetMemoryBudget(idle + 100'000);
-  const int id = Model3_LoadSync("grid.kqp");
-  EXPECT_FALSE(IsModel3Loaded(id));
-  EXPECT_THAT(log.Lines(), Contains(testing::EndsWith("grid.kqp を開くことができませんでした。")));
-  ReleasePendingModel3();
-  EXPECT_EQ(GetModel3(id), nullptr);
-  EXPECT_EQ(MemoryInUse(), idle);
+  for (int slice = 0; slice < 3; ++slice) {
+    const int id = Model3_LoadSync("grid.kqp");
+    EXPECT_FALSE(IsModel3Loaded(id));
+    EXPECT_THAT(log.Lines(), Contains(testing::EndsWith("grid.kqp を開くことができませんでした。")));
+    const uint64_t returns = platform::FreedMemoryReturns();
+    ReleasePendingModel3();
+    EXPECT_EQ(GetModel3(id), nullptr);
+    EXPECT_EQ(MemoryInUse(), idle);
+    EXPECT_EQ(platform::FreedMemoryReturns(), returns);
+  }
 }
 
 // The allocator of a sanitizer keeps freed memory by its own rules.
@@ -89,9 +95,11 @@ TEST_F(ModelMemory, WhatAReleasedModelHeldLeavesTheResidentMemory) {
   const size_t held = HeldBytes(*GetModel3(released));
   const size_t loaded = Resident();
 
+  const uint64_t returns = platform::FreedMemoryReturns();
   RequestModel3Release(released);
   ReleasePendingModel3();
   EXPECT_GT(loaded, Resident() + held / 2);
+  EXPECT_EQ(platform::FreedMemoryReturns(), returns + 1);
 }
 #endif
 

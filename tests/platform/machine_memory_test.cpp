@@ -33,6 +33,13 @@ INSTANTIATE_TEST_SUITE_P(
         BudgetCase{"CgroupLimit", {.physical = 64 * kGiB, .cgroupLimit = 4 * kGiB}, 1 * kGiB},
         BudgetCase{"CgroupAbovePhysical", {.physical = 4 * kGiB, .cgroupLimit = 64 * kGiB}, 1 * kGiB},
         BudgetCase{"AddressSpaceLimit", {.physical = 64 * kGiB, .addressSpaceLimit = 2 * kGiB}, 512 * kMiB},
+        // Of a limit of address space, only what the process has not mapped yet.
+        BudgetCase{"AddressSpaceMapped",
+                   {.physical = 64 * kGiB, .addressSpaceLimit = 3584 * kMiB, .mapped = 768 * kMiB},
+                   704 * kMiB},
+        BudgetCase{"AddressSpaceAllMapped",
+                   {.physical = 64 * kGiB, .addressSpaceLimit = 2 * kGiB, .mapped = 3 * kGiB},
+                   0},
         BudgetCase{"DataLimit", {.physical = 64 * kGiB, .dataLimit = 3 * kGiB}, 768 * kMiB},
         BudgetCase{"LeastLimitWins",
                    {.physical = 16 * kGiB,

@@ -3,6 +3,7 @@
 #include "platform/system/memory_budget.h"
 #include "support/clip_writer.h"
 #include "support/library_test.h"
+#include "support/open_count.h"
 #include "support/peak_resident.h"
 
 namespace kq::test {
@@ -71,6 +72,59 @@ TEST_F(MediaDecoders, TracksThatClaimPastTheCapArePassedOver) {
   const size_t before = PeakResident();
   EXPECT_TRUE(OpenAsTheMediaWindowDoes("claim.avi"));
   EXPECT_LT(PeakResident() - before, 20 * kMiB + kFreedButResident);
+}
+
+// Choosing a track may read the file once for each of its tracks, which is done once while it stays as it
+// was.
+TEST_F(MediaDecoders, TheTrackChosenInAFileIsRemembered) {
+  ClaimingClipDesc desc = {.tracks = std::vector(60, ClaimingCodec::H264),
+                           .claimed = kFarBeyondTheCap,
+                           .lastClaimsTheDeclared = true};
+  SaveClaimingClip("many.avi", desc);
+  EXPECT_TRUE(OpenAsTheMediaWindowDoes("many.avi"));
+  const OpenCount opens("many.avi");
+  for (int open = 0; open < 3; ++open) EXPECT_TRUE(OpenAsTheMediaWindowDoes("many.avi"));
+  // Asked for its sound and its pictures, then opened for each.
+  EXPECT_LE(opens.Take(), 3 * 4);
+
+  desc.lastClaimsTheDeclared = false;
+  SaveClaimingClip("many.avi", desc);
+  EXPECT_FALSE(OpenAsTheMediaWindowDoes("many.avi"));
+}
+
+// A cover is a picture that the player never shows, whatever holds it and whatever its header claims.
+TEST_F(MediaDecoders, CoverPicturesAreNeverDecoded) {
+  struct Case {
+    const char* name;
+    CoveredClipDesc desc;
+  };
+  const Case cases[] = {
+      {"a PNG in an MP3's tag", {.holder = CoverHolder::Mp3Tag}},
+      {"a JPEG in an MP3's tag", {.holder = CoverHolder::Mp3Tag, .cover = CoverPicture::Jpeg}},
+      {"a damaged PNG in an MP3's tag", {.holder = CoverHolder::Mp3Tag, .cover = CoverPicture::DamagedPng}},
+      {"a PNG in a WAV's tag", {.holder = CoverHolder::WaveTag}},
+      {"a damaged PNG in a WAV's tag", {.holder = CoverHolder::WaveTag, .cover = CoverPicture::DamagedPng}},
+      {"a PNG in an M4A", {.holder = CoverHolder::M4a}},
+      {"a PNG in a video", {.holder = CoverHolder::Mp4Video}},
+      {"a PNG in a video of PNG pictures", {.holder = CoverHolder::Mp4PngVideo}},
+      {"a PNG in a WMA", {.holder = CoverHolder::Wma}},
+      {"a PNG at the cap", {.holder = CoverHolder::Mp3Tag, .claimed = kTheCap}},
+  };
+  for (const auto& [name, desc] : cases) {
+    SCOPED_TRACE(name);
+    // The name does not say what the file holds.
+    SaveCoveredClip("covered.wav", desc);
+    ResetPeakResident();
+    const size_t before = PeakResident();
+    EXPECT_TRUE(platform::CanDecode("covered.wav"));
+    EXPECT_EQ(OpenAsTheMediaWindowDoes("covered.wav"),
+              desc.holder == CoverHolder::Mp4Video || desc.holder == CoverHolder::Mp4PngVideo);
+    const auto sound = platform::SoundDecoder::Open("covered.wav");
+    ASSERT_TRUE(sound);
+    EXPECT_FALSE(sound->Read().empty());
+    EXPECT_LT(PeakResident(), before + 20 * kMiB + kFreedButResident);
+    EXPECT_EQ(MemoryInUse(), idle);
+  }
 }
 
 // The pictures of a video at the cap are reserved from the budget, the probe's as well, and the video is

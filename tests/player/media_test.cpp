@@ -3,11 +3,13 @@
 #include <thread>
 
 #include "core/strings.h"
+#include "media/asx_file.h"
 #include "media/wave_file.h"
 #include "platform/audio/samples.h"
 #include "platform/system/file_system.h"
 #include "support/clip_writer.h"
 #include "support/listener.h"
+#include "support/open_count.h"
 #include "support/peak_resident.h"
 #include "support/player_process.h"
 #include "support/writers/animation_writer.h"
@@ -35,6 +37,27 @@ class Media : public PlayerProcessTest {
   void ExpectFlashingAt(platform::Point at) const {
     for (const platform::Argb color : {kRed, kBlue, kRed}) ASSERT_TRUE(Shows(at, color, kVideoTolerance));
   }
+
+  // Has OpenAL's wave driver write what it mixes into a file, in real time.
+  std::vector<std::string> RecordingSound() {
+    SaveText("openal.conf", StringPrintf("[general]\nchannels = stereo\nsample-type = int16\nfrequency = %d\n"
+                                         "[wave]\nfile = %s\n",
+                                         platform::kStreamRate, heardFile.c_str()));
+    return {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + std::filesystem::absolute("openal.conf").string()};
+  }
+  // What the player has played, once it has ended.
+  Recording Heard() const {
+    const FileBytes bytes = platform::ReadFile(heardFile.string()).value_or(FileBytes{});
+    const std::optional<WaveContents> wave = ParseWaveFile(bytes);
+    Recording recording;
+    if (!wave) return recording;
+    recording.frames.resize(wave->data.size() / sizeof(platform::StereoFrame));
+    std::memcpy(recording.frames.data(), wave->data.data(),
+                recording.frames.size() * sizeof(platform::StereoFrame));
+    return recording;
+  }
+
+  const std::filesystem::path heardFile = home.Path() / "heard.wav";
 };
 
 TEST_F(Media, AVideoCoversTheSceneAndLoopsAndFollowsTheWindowBehindADialog) {
@@ -67,15 +90,10 @@ TEST_F(Media, AVideoCoversTheSceneAndLoopsAndFollowsTheWindowBehindADialog) {
 }
 
 TEST_F(Media, AMoviesMusicGoesOnWhileTheQuitBoxIsUp) {
-  const std::filesystem::path heard = home.Path() / "heard.wav";
-  // OpenAL's wave driver writes what it mixes into a file, in real time.
-  SaveText("openal.conf", StringPrintf("[general]\nchannels = stereo\nsample-type = int16\nfrequency = %d\n"
-                                       "[wave]\nfile = %s\n",
-                                       platform::kStreamRate, heard.c_str()));
   SaveFile(DataFolder() / "tone.wav", WriteTone(440, 0.4));
   SaveFile(DataFolder() / "Movie.KQV",
            WriteKqv({.frameCount = 6000, .hasMedia = true, .mediaFile = "tone.wav"}));
-  Launch({"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + std::filesystem::absolute("openal.conf").string()});
+  Launch(RecordingSound());
   Choose(FileMenuItem::Quit);
   AwaitDialog();
   std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -84,13 +102,8 @@ TEST_F(Media, AMoviesMusicGoesOnWhileTheQuitBoxIsUp) {
   ASSERT_EQ(ExitCode(), 0);
 
   // Tenths of a second that sound, from the first that does to the last.
-  const FileBytes bytes = platform::ReadFile(heard.string()).value_or(FileBytes{});
-  const std::optional<WaveContents> wave = ParseWaveFile(bytes);
-  ASSERT_TRUE(wave);
-  Recording recording;
-  recording.frames.resize(wave->data.size() / sizeof(platform::StereoFrame));
-  std::memcpy(recording.frames.data(), wave->data.data(),
-              recording.frames.size() * sizeof(platform::StereoFrame));
+  const Recording recording = Heard();
+  ASSERT_FALSE(recording.frames.empty());
   std::vector<bool> sounds;
   for (double at = 0; at < static_cast<double>(recording.frames.size()) / platform::kStreamRate; at += 0.1)
     sounds.push_back(!recording.Between(at, at + 0.1).IsSilent());
@@ -161,6 +174,69 @@ TEST_F(Media, AMoviePlaysOnBesideMediaWhosePicturesClaimFarBeyondTheCap) {
   EXPECT_TRUE(Shows({640, 360}, kRed));
   Xdotool({"key", "Escape"});
   EXPECT_EQ(ExitCode(), 0);
+}
+
+// A background sound whose cover claims far beyond the cap costs no more than one without, whatever holds the
+// cover and whatever the file's name says, and is heard at every loop.
+TEST_F(Media, AMoviesSoundPlaysAndCostsLittleWhateverItsCoverClaims) {
+  constexpr size_t kMiB = size_t{1} << 20;
+  constexpr size_t kIdlePlayer = 400 * kMiB;
+  constexpr int kSamples = 40;
+  const std::pair<const char*, CoverHolder> cases[] = {
+      {"cover.mp3", CoverHolder::Mp3Tag}, {"cover.wav", CoverHolder::WaveTag}, {"m4a.wav", CoverHolder::M4a}};
+  for (const auto& [name, holder] : cases) {
+    SCOPED_TRACE(name);
+    SaveCoveredClip(DataFolder() / name, {.holder = holder, .seconds = 1});
+    SaveFile(DataFolder() / "Movie.KQV", WriteKqv({.frameCount = 6000, .hasMedia = true, .mediaFile = name}));
+    Launch(RecordingSound());
+    const std::string id = std::to_string(player->Id());
+    size_t most = 0;
+    for (int sample = 0; sample < kSamples; ++sample) {
+      most = std::max(most, Resident(id));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    RecordProperty(std::string("MostResidentMiB ") + name, std::to_string(most / kMiB));
+    EXPECT_LT(PeakResident(id), kIdlePlayer + 300 * kMiB);
+    Xdotool({"key", "Escape"});
+    ASSERT_EQ(ExitCode(), 0);
+    const Recording heard = Heard();
+    const double seconds = static_cast<double>(heard.frames.size()) / platform::kStreamRate;
+    int tuneful = 0;
+    for (double at = 0; at + 0.2 < seconds; at += 0.2)
+      tuneful += std::abs(heard.Between(at, at + 0.2).Pitch() - 440) < 8;
+    EXPECT_GT(tuneful, kSamples / 2 / 2) << "of " << seconds << " s";
+  }
+}
+
+// A refused video named by most of a looping list, or by a movie that follows itself, is opened a few times
+// at most, and what the list plays besides is heard.
+TEST_F(Media, AFileThatPlaysNothingIsNotOpenedAgainInAListOrAChain) {
+  constexpr auto kPlay = std::chrono::seconds(4);
+  SaveClaimingClip(DataFolder() / "claim.AVI", {.tracks = {ClaimingCodec::H264}, .claimed = {16000, 16000}});
+  SaveFile(DataFolder() / "tone.wav", WriteTone(440, 0.2));
+  std::string list = "<asx><entry><ref href='tone.wav'/></entry>";
+  for (size_t entry = 1; entry < kMostAsxReferences; ++entry)
+    list += "<entry><ref href='claim.AVI'/></entry>";
+  SaveText(DataFolder() / "list.ASX", list + "</asx>");
+  const std::pair<const char*, MovieContent> cases[] = {
+      {"a list", {.frameCount = 30, .hasMedia = true, .mediaFile = "list.ASX"}},
+      {"a chain", {.frameCount = 30, .hasMedia = true, .mediaFile = "claim.AVI", .nextMovie = "Movie.KQV"}},
+  };
+  for (const auto& [name, movie] : cases) {
+    SCOPED_TRACE(name);
+    SaveFile(DataFolder() / "Movie.KQV", WriteKqv(movie));
+    const OpenCount opens(DataFolder() / "claim.AVI");
+    Launch(RecordingSound());
+    std::this_thread::sleep_for(kPlay);
+    const int opened = opens.Take();
+    RecordProperty(std::string("Opens ") + name, std::to_string(opened));
+    EXPECT_LE(opened, 4);
+    Xdotool({"key", "Escape"});
+    ASSERT_EQ(ExitCode(), 0);
+    if (movie.mediaFile == "list.ASX") {
+      EXPECT_NEAR(Heard().Between(1, 3).Pitch(), 440, 8);
+    }
+  }
 }
 
 TEST_F(Media, WithoutASoundDeviceAVideoStillRunsAndNothingIsSaid) {

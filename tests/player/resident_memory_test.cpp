@@ -14,6 +14,7 @@
 #include "support/player_process.h"
 #include "support/writers/animation_writer.h"
 #include "support/writers/claim_writer.h"
+#include "support/writers/import_writer.h"
 #include "support/writers/kqp_writer.h"
 #include "support/writers/model_builder.h"
 #include "support/writers/picture_writer.h"
@@ -67,6 +68,23 @@ MovieContent ModelsMovie(const std::string& model, int count, const std::string&
   return movie;
 }
 
+// A track for each model, shown far enough away to be drawn small, then a picture.
+MovieContent ShownModelsMovie(const std::vector<std::string>& models, const std::string& picture,
+                              int frames = 18000) {
+  MovieContent movie{.frameCount = frames};
+  for (const std::string& model : models) {
+    movie.tracks.push_back({.kind = TrackKind::Model, .keys = {{.position = {0, 0, 400}}}, .file = model});
+  }
+  movie.tracks.push_back({.keys = {{.position = {640, 360}}}, .file = picture});
+  return movie;
+}
+
+// A resource limit for the player, as prlimit sets one.
+struct Limit {
+  int resource = RLIMIT_DATA;
+  size_t bytes = 0;
+};
+
 struct Figures {
   size_t peak = 0;     // VmHWM
   size_t playing = 0;  // VmRSS once the movie plays
@@ -83,15 +101,16 @@ class ResidentMemory : public PlayerProcessTest {
   // Launches the player on what Data holds, with a limit on its data where one is given, waits for the loads
   // and then for `color` in the middle of the window, and closes it with Esc.
   Figures PlayAndClose(std::optional<platform::Argb> color, const std::string& name,
-                       std::optional<size_t> dataLimit = std::nullopt) {
+                       std::optional<Limit> limit = std::nullopt, std::chrono::seconds play = 3s) {
     const auto start = std::chrono::steady_clock::now();
+    const int resource = limit ? limit->resource : RLIMIT_DATA;
     rlimit before{};
-    getrlimit(RLIMIT_DATA, &before);
+    getrlimit(resource, &before);
     rlimit limited = before;
-    if (dataLimit) limited.rlim_cur = *dataLimit;
-    setrlimit(RLIMIT_DATA, &limited);
+    if (limit) limited.rlim_cur = limit->bytes;
+    setrlimit(resource, &limited);
     Launch();
-    setrlimit(RLIMIT_DATA, &before);
+    setrlimit(resource, &before);
     const std::string id = std::to_string(player->Id());
     // The player takes its own name once the movie has loaded.
     bool loaded = false;
@@ -104,7 +123,7 @@ class ResidentMemory : public PlayerProcessTest {
       EXPECT_TRUE(Shows(kCentre, *color));
     }
     Figures figures{.playing = Resident(id)};
-    std::this_thread::sleep_for(3s);
+    std::this_thread::sleep_for(play);
     figures.settled = Resident(id);
     figures.peak = PeakResident(id);
     Xdotool({"key", "Escape"});
@@ -155,7 +174,36 @@ TEST_F(ResidentMemory, DISABLED_ALightMovieAfterAHeavyOneHoldsWhatItHoldsAlone) 
 // A process that the system lets have 4 GiB of data gets a budget of a quarter of that.
 TEST_F(ResidentMemory, DISABLED_PicturesThatClaimMuchOnAMachineOf4GiB) {
   SaveFile("Movie.KQV", WriteKqv(ImageTracksMovie(SaveClaimingPictures(255, {8192, 4096}), "red.bmp")));
-  EXPECT_LT(PlayAndClose(kRed, "Claims4GiB", 4 * kGiB).peak, kIdlePlayer + 2 * kGiB);
+  EXPECT_LT(PlayAndClose(kRed, "Claims4GiB", Limit{.bytes = 4 * kGiB}).peak, kIdlePlayer + 2 * kGiB);
+}
+
+// What drawing them made for shown models goes with them: the device's copies, and what the drawing keeps.
+TEST_F(ResidentMemory, DISABLED_ALightMovieAfterShownHeavyModelsHoldsWhatItHoldsAlone) {
+  SaveFile("heavy.kqp", WriteKqp(GridModel(254, 254)));
+  SaveFile("grid.kqp", WriteKqp(GridModel(100, 100)));
+  SaveFile("Movie.KQV", WriteKqv(ModelsMovie("grid.kqp", 4, "green.bmp")));
+  const Figures alone = PlayAndClose(kGreen, "LightAlone");
+
+  SaveFile("light.kqv", WriteKqv(ModelsMovie("grid.kqp", 4, "green.bmp")));
+  MovieContent heavy = ShownModelsMovie(std::vector<std::string>(60, "heavy.kqp"), "red.bmp", 30);
+  heavy.nextMovie = "light.kqv";
+  SaveFile("Movie.KQV", WriteKqv(heavy));
+  const Figures after = PlayAndClose(kGreen, "LightAfterShownHeavy");
+  EXPECT_LT(after.settled, alone.settled + 100 * kMiB);
+}
+
+// Under a limit of address space, the player plays for a minute whatever the models hold, and ends with 0.
+TEST_F(ResidentMemory, DISABLED_ImportedModelsShownUnderALimitOfAddressSpace) {
+  std::vector<std::string> models;
+  for (int i = 0; i < 255; ++i) {
+    models.push_back("model" + std::to_string(i) + ".lwo");
+    SaveFile(models.back(), WriteLwo(GridModel(100 + i % 40, 100)));
+  }
+  SaveFile("Movie.KQV", WriteKqv(ShownModelsMovie(models, "red.bmp")));
+  for (const size_t limit : {7 * kGiB / 2, 4 * kGiB}) {
+    PlayAndClose(std::nullopt, "Imported" + std::to_string(limit / kMiB),
+                 Limit{.resource = RLIMIT_AS, .bytes = limit}, 60s);
+  }
 }
 
 }  // namespace

@@ -177,6 +177,41 @@ TEST_F(RoughUse, QuitDuringTheLoadsOfAMovieAsksAtOnceAndAnsweredNoLeavesTheMovie
   EXPECT_LT(Clock::now() - answered, 2s) << "after the picture in hand";
 }
 
+// Once the user has asked for the end, a command held during the loads asks, opens or resets nothing.
+TEST_F(RoughUse, ACommandHeldDuringTheLoadsOfAMovieGivesWayToEscAndToQuit) {
+  WriteSlowMovie();
+  // A browser that notes what it was asked to open.
+  const TempFolder tools;
+  const std::filesystem::path browsed = tools.Path() / "browsed";
+  const std::string browser = "#!/bin/sh\necho \"$@\" >>" + browsed.string() + "\n";
+  SaveFile(tools.Path() / "xdg-open", ByteWriter().Text(browser).bytes);
+  std::filesystem::permissions(tools.Path() / "xdg-open", std::filesystem::perms::owner_all);
+  const std::string path = "PATH=" + tools.Path().string() + ":" + std::getenv("PATH");
+
+  const std::pair<const char*, std::function<void()>> choices[] = {
+      {"MID ( MCI )", [&] { Choose(FileMenuItem::MidiInMediaWindow); }},
+      {"MID ( DirectMusic )", [&] { Choose(FileMenuItem::MidiAsMusic); }},
+      {"the download page", [&] { ChooseDownloadPage(); }},
+  };
+  for (const auto& [name, choose] : choices) {
+    SCOPED_TRACE(name);
+    window.clear();
+    Launch({path});
+    choose();
+    EXPECT_EQ(Title(), " VE Zudaza 2010") << "still loading";
+    Xdotool({"key", "Escape"});
+    EXPECT_EQ(ExitCode(), 0) << "with no dialog in the way";
+  }
+
+  window.clear();
+  Launch({path});
+  Choose(FileMenuItem::MidiAsMusic);
+  Choose(FileMenuItem::Quit);
+  AnswerDialog("Return");
+  EXPECT_EQ(ExitCode(), 0) << "with no dialog in the way";
+  EXPECT_FALSE(std::filesystem::exists(browsed)) << "no browser";
+}
+
 TEST_F(RoughUse, AResetThatFailsUnderTheQuitBoxEndsThePlayerAfterTheBox) {
   Launch();
   ASSERT_TRUE(Shows({9, 9}, kGrey));

@@ -10,8 +10,16 @@
 #include <stdexcept>
 
 #include "platform/audio/samples.h"
+#include "platform/system/file_system.h"
 #include "platform/video/ffmpeg.h"
+#include "support/writers/byte_writer.h"
+#include "support/writers/picture_writer.h"
 #include "support/writers/sound_writer.h"
+#include "support/writers/temp_folder.h"
+
+extern "C" {
+#include <libavutil/crc.h>
+}
 
 namespace kq::test {
 namespace {
@@ -52,6 +60,15 @@ const Shot* ShotAt(const std::vector<Shot>& shots, double time) {
 }
 
 void FillPicture(AVFrame& frame, platform::Argb color) {
+  if (frame.format == AV_PIX_FMT_RGB24) {
+    const uint8_t rgb[] = {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
+                           static_cast<uint8_t>(color)};
+    for (int y = 0; y < frame.height; ++y) {
+      for (int x = 0; x < frame.width; ++x)
+        std::ranges::copy(rgb, frame.data[0] + y * frame.linesize[0] + x * 3);
+    }
+    return;
+  }
   const auto [r, g, b, a] = platform::ToColor(color);
   const double planes[] = {16 + 65.5 * r + 128.6 * g + 25 * b, 128 - 37.8 * r - 74.2 * g + 112 * b,
                            128 + 112 * r - 93.8 * g - 18.2 * b};
@@ -82,7 +99,7 @@ class TrackEncoder {
     if (HasPictures()) {
       codec_->width = kPictureSize.width;
       codec_->height = kPictureSize.height;
-      codec_->pix_fmt = AV_PIX_FMT_YUV420P;
+      codec_->pix_fmt = id == AV_CODEC_ID_PNG ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_YUV420P;
       codec_->time_base = {1, kPictureRate};
     } else {
       codec_->sample_fmt = id == AV_CODEC_ID_MP2 ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLTP;
@@ -295,6 +312,88 @@ AVCodecID CodecIdOf(ClaimingCodec codec) {
   return AV_CODEC_ID_NONE;
 }
 
+uint32_t PngCrc(std::span<const uint8_t> bytes) {
+  return av_crc(av_crc_get_table(AV_CRC_32_IEEE_LE), UINT32_MAX, bytes.data(), bytes.size()) ^ UINT32_MAX;
+}
+
+FileBytes CoverBytes(CoverPicture cover, platform::Size claimed) {
+  if (cover == CoverPicture::Jpeg) return ClaimingPicture(ClaimingCodec::Mjpeg, claimed, 0);
+  FileBytes png = WritePng(SolidBitmap({16, 16}, 0xFF808080));
+  // The header chunk follows the signature: its length, type, sides, and then its check.
+  constexpr size_t kSides = 16, kChecked = 12, kCheck = 29;
+  for (const auto& [at, side] : {std::pair{kSides, claimed.width}, std::pair{kSides + 4, claimed.height}}) {
+    for (int i = 0; i < 4; ++i) png[at + i] = static_cast<uint8_t>(side >> (24 - 8 * i));
+  }
+  const uint32_t check = PngCrc(std::span(png).subspan(kChecked, kCheck - kChecked));
+  for (int i = 0; i < 4; ++i) png[kCheck + i] = static_cast<uint8_t>(check >> (24 - 8 * i));
+  // Its header holds, and what follows cannot be inflated.
+  if (cover == CoverPicture::DamagedPng) {
+    constexpr uint8_t kData[] = {'I', 'D', 'A', 'T'};
+    const auto data = std::search(png.begin(), png.end(), std::begin(kData), std::end(kData)) + 4;
+    for (auto at = data + 2; at < png.end() - 16; ++at) *at ^= 0xA5;
+  }
+  return png;
+}
+
+std::string MimeType(CoverPicture cover) { return cover == CoverPicture::Jpeg ? "image/jpeg" : "image/png"; }
+
+// An ID3 tag, version 2.3, of one attached picture: the front cover.
+FileBytes Id3Tag(const FileBytes& picture, const std::string& mime) {
+  ByteWriter frame;
+  frame.Byte(0).Raw({reinterpret_cast<const uint8_t*>(mime.c_str()), mime.size() + 1}).Byte(3).Byte(0);
+  frame.Raw(picture);
+  ByteWriter tag;
+  tag.Raw(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("ID3\3\0\0"), 6));
+  const size_t size = 10 + frame.bytes.size();
+  for (int shift = 21; shift >= 0; shift -= 7) tag.Byte((size >> shift) & 0x7F);
+  tag.Raw(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("APIC"), 4));
+  tag.BigEndian32(std::ssize(frame.bytes)).Int16(0).Raw(frame.bytes);
+  return tag.bytes;
+}
+
+ByteWriter& Utf16(ByteWriter& writer, std::string_view text) {
+  for (const char c : text) writer.Int16(c);
+  return writer.Int16(0);
+}
+
+// Adds to the header of an ASF file a description of one attached picture.
+void AddAsfPicture(FileBytes& file, const FileBytes& picture, const std::string& mime) {
+  constexpr uint8_t kDescriptionGuid[] = {0x40, 0xA4, 0xD0, 0xD2, 0x07, 0xE3, 0xD2, 0x11,
+                                          0x97, 0xF0, 0x00, 0xA0, 0xC9, 0x5E, 0xA8, 0x50};
+  ByteWriter value;
+  value.Byte(3).Int32(std::ssize(picture));
+  Utf16(Utf16(value, mime), "").Raw(picture);
+  ByteWriter name;
+  Utf16(name, "WM/Picture");
+  ByteWriter body;
+  body.Int16(1).Int16(std::ssize(name.bytes)).Raw(name.bytes).Int16(1).Int16(std::ssize(value.bytes));
+  body.Raw(value.bytes);
+  ByteWriter object;
+  object.Raw(kDescriptionGuid).Write(uint64_t{24 + body.bytes.size()}).Raw(body.bytes);
+
+  // The header object: its identifier, its size, the count of the objects in it, and two reserved bytes.
+  constexpr size_t kSize = 16, kCount = 24, kFirstObject = 30;
+  uint64_t size = 0;
+  uint32_t count = 0;
+  std::memcpy(&size, &file[kSize], sizeof size);
+  std::memcpy(&count, &file[kCount], sizeof count);
+  size += object.bytes.size();
+  ++count;
+  std::memcpy(&file[kSize], &size, sizeof size);
+  std::memcpy(&file[kCount], &count, sizeof count);
+  file.insert(file.begin() + kFirstObject, object.bytes.begin(), object.bytes.end());
+}
+
+void AddWaveChunk(FileBytes& file, const char (&id)[5], const FileBytes& chunk) {
+  ByteWriter writer;
+  writer.Raw(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(id), 4)).Int32(std::ssize(chunk));
+  writer.Raw(chunk);
+  if (chunk.size() % 2) writer.Byte(0);
+  file.insert(file.end(), writer.bytes.begin(), writer.bytes.end());
+  const auto riffSize = static_cast<uint32_t>(file.size() - 8);
+  std::memcpy(&file[4], &riffSize, sizeof riffSize);
+}
+
 // The file, from its header to its trailer, around what `write` adds.
 void WriteMediaFile(const std::filesystem::path& path, AVFormatContext& file,
                     const std::function<void()>& write) {
@@ -361,6 +460,67 @@ void SaveClaimingClip(const std::filesystem::path& path, const ClaimingClipDesc&
     if (sound) {
       while (sound->Time() < desc.seconds) sound->AddFrame({desc.seconds, 0, 440});
       sound->Encode(nullptr);
+    }
+  });
+  avformat_free_context(file);
+}
+
+}  // namespace kq::test
+
+namespace kq::test {
+
+void SaveCoveredClip(const std::filesystem::path& path, const CoveredClipDesc& desc) {
+  platform::ffmpeg::Silence();
+  const FileBytes cover = CoverBytes(desc.cover, desc.claimed);
+  const std::string mime = MimeType(desc.cover);
+  const std::vector<Shot> shots = {{desc.seconds, 0xFFFF0000, 440}};
+  switch (desc.holder) {
+    case CoverHolder::Mp3Tag:
+    case CoverHolder::Wma: {
+      SaveClip(path, desc.holder == CoverHolder::Wma ? ClipKind::Wma : ClipKind::Mp3, shots);
+      FileBytes file = platform::ReadFile(path.string()).value();
+      if (desc.holder == CoverHolder::Wma) {
+        AddAsfPicture(file, cover, mime);
+      } else {
+        const FileBytes tag = Id3Tag(cover, mime);
+        file.insert(file.begin(), tag.begin(), tag.end());
+      }
+      SaveFile(path, file);
+      return;
+    }
+    case CoverHolder::WaveTag: {
+      FileBytes file = WriteTone(440, desc.seconds);
+      AddWaveChunk(file, "id3 ", Id3Tag(cover, mime));
+      SaveFile(path, file);
+      return;
+    }
+    case CoverHolder::M4a:
+    case CoverHolder::Mp4Video:
+    case CoverHolder::Mp4PngVideo: break;
+  }
+
+  AVFormatContext* file = nullptr;
+  Check(avformat_alloc_output_context2(&file, nullptr, "mp4", nullptr));
+  std::vector<TrackEncoder> tracks;
+  if (desc.holder == CoverHolder::Mp4Video) tracks.emplace_back(*file, AV_CODEC_ID_MPEG4);
+  if (desc.holder == CoverHolder::Mp4PngVideo) tracks.emplace_back(*file, AV_CODEC_ID_PNG);
+  tracks.emplace_back(*file, AV_CODEC_ID_AAC);
+  AVStream* picture = avformat_new_stream(file, nullptr);
+  picture->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+  picture->codecpar->codec_id = desc.cover == CoverPicture::Jpeg ? AV_CODEC_ID_MJPEG : AV_CODEC_ID_PNG;
+  picture->codecpar->width = desc.claimed.width;
+  picture->codecpar->height = desc.claimed.height;
+  picture->disposition = AV_DISPOSITION_ATTACHED_PIC;
+  WriteMediaFile(path, *file, [&] {
+    const Ptr<AVPacket> packet(av_packet_alloc());
+    Check(av_new_packet(packet.get(), static_cast<int>(cover.size())));
+    std::ranges::copy(cover, packet->data);
+    packet->stream_index = picture->index;
+    packet->flags = AV_PKT_FLAG_KEY;
+    Check(av_interleaved_write_frame(file, packet.get()));
+    for (TrackEncoder& track : tracks) {
+      while (const Shot* shot = ShotAt(shots, track.Time())) track.AddFrame(*shot);
+      track.Encode(nullptr);
     }
   });
   avformat_free_context(file);

@@ -42,4 +42,26 @@ struct ClaimingClipDesc {
 // Every picture is a key picture of a few hundred bytes, at 25 a second.
 void SaveClaimingClip(const std::filesystem::path& path, const ClaimingClipDesc& desc);
 
+// Where a file keeps its cover picture.
+enum class CoverHolder {
+  Mp3Tag,       // an ID3 tag before the sound of an MP3
+  WaveTag,      // the same tag in a chunk of a WAV
+  M4a,          // the tags of an MP4 of sound only
+  Mp4Video,     // the tags of an MP4 of pictures and sound
+  Mp4PngVideo,  // the same, with pictures coded as the cover is, in PNG
+  Wma,          // a tag of an ASF of sound only
+};
+enum class CoverPicture { Png, Jpeg, DamagedPng };
+
+struct CoveredClipDesc {
+  CoverHolder holder = CoverHolder::Mp3Tag;
+  CoverPicture cover = CoverPicture::Png;
+  // What the cover says of its size. It holds a few hundred bytes.
+  platform::Size claimed = {16000, 16000};
+  double seconds = 2;
+};
+
+// A tone of 440 Hz, beside red pictures in a video, with a cover picture.
+void SaveCoveredClip(const std::filesystem::path& path, const CoveredClipDesc& desc);
+
 }  // namespace kq::test

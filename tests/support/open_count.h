@@ -1,4 +1,4 @@
-// Counts the times that anyone opens a file.
+// Counts the times that anyone opens a file. An open made while another is still open may go uncounted.
 #pragma once
 
 #include <filesystem>
@@ -11,7 +11,8 @@ namespace kq::test {
 class OpenCount {
  public:
   explicit OpenCount(const std::filesystem::path& path) : watch_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    inotify_add_watch(watch_, path.c_str(), IN_OPEN);
+    // The kernel folds an event into the one before when they are alike, so the closes are watched too.
+    inotify_add_watch(watch_, path.c_str(), IN_OPEN | IN_CLOSE);
   }
   OpenCount(const OpenCount&) = delete;
   ~OpenCount() { close(watch_); }
@@ -20,8 +21,11 @@ class OpenCount {
     int count = 0;
     alignas(inotify_event) char events[4096];
     for (ssize_t bytes; (bytes = read(watch_, events, sizeof events)) > 0;) {
-      for (ssize_t at = 0; at < bytes; ++count)
-        at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(&events[at])->len;
+      for (ssize_t at = 0; at < bytes;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(&events[at]);
+        count += (event->mask & IN_OPEN) != 0;
+        at += sizeof(inotify_event) + event->len;
+      }
     }
     return count;
   }

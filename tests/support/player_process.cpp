@@ -78,12 +78,24 @@ void PlayerProcessTest::Xdotool(std::vector<std::string> arguments) const {
 }
 
 void PlayerProcessTest::Choose(FileMenuItem item) const {
+  OpenFileMenu();
+  for (int row = 0; row <= static_cast<int>(item); ++row) Xdotool({"key", "Down"});
+  Xdotool({"key", "Return"});
+}
+
+// Until its menu has gone, the menu bar takes the keys that follow for itself.
+void PlayerProcessTest::ChooseDownloadPage() const {
+  const size_t windows = desktop.WindowsOf(player->Id()).size();
+  OpenFileMenu();
+  Xdotool({"key", "Right", "key", "Down", "key", "Return"});
+  Eventually([&] { return desktop.WindowsOf(player->Id()).size() <= windows; });
+}
+
+void PlayerProcessTest::OpenFileMenu() const {
   const platform::Rect bounds = desktop.Bounds(window);
   Eventually([&] { return FocusedWindow(desktop) == window; });
   Xdotool({"mousemove", std::to_string(bounds.left + 20), std::to_string(bounds.top + 10), "click", "1"});
   Eventually([&] { return desktop.WindowsOf(player->Id()).size() > 1; });
-  for (int row = 0; row <= static_cast<int>(item); ++row) Xdotool({"key", "Down"});
-  Xdotool({"key", "Return"});
 }
 
 std::string PlayerProcessTest::AwaitDialog() const {

@@ -30,6 +30,8 @@ class PlayerProcessTest : public LibraryTest {
 
   void Xdotool(std::vector<std::string> arguments) const;
   void Choose(FileMenuItem item) const;
+  // The one item of the second menu.
+  void ChooseDownloadPage() const;
   // Both wait for a dialog to take the keyboard, and then for it to go.
   void AnswerDialog(const std::string& key) const;
   void ChooseFile(const std::filesystem::path& path) const;
@@ -40,6 +42,9 @@ class PlayerProcessTest : public LibraryTest {
   TempFolder home;
   std::optional<ChildProcess> player;
   std::string window;
+
+ private:
+  void OpenFileMenu() const;
 };
 
 }  // namespace kq::test

@@ -89,7 +89,7 @@ class KqpReader {
     return skin;
   }
 
-  // For the model itself and for a sub-mesh.
+  // Serves the model itself and each of its sub-meshes alike.
   template <class Mesh>
   void ReadVertices(Mesh& mesh, VertexCounts counts, int capacity) {
     mesh.positions = ReadPlainRecords<Vector3>(in_, counts.positions, capacity);

@@ -11,6 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// What the batch of draws from memory holds at most, beside the last draw put in it.
 constexpr size_t kLargestBatchBytes = size_t{4} << 20;
 // How long a frame may upload and draw before it asks whether it is waited for, and again after each answer.
 // Each draw costs a look at the clock only once it reaches OpenGL.
@@ -233,12 +234,21 @@ void Device::AppendToBatch(PrimitiveType type, std::span<const std::byte> vertic
   batchType_ = listType;
   batchStride_ = stride;
 
+  const size_t count = vertices.size() / stride;
+  if (IsList(type)) {
+    const std::span<const std::byte> whole = vertices.first((count - count % VertexCount(type, 1)) * stride);
+    // A large list goes to OpenGL as it is, so that the batch stays within its bound.
+    if (whole.size() > kLargestBatchBytes) {
+      FlushBatch();
+      return backend_->DrawMemory(type, whole, stride);
+    }
+    batch_.insert(batch_.end(), whole.begin(), whole.end());
+    return;
+  }
   const auto append = [&](size_t first, size_t count) {
     const std::span<const std::byte> piece = vertices.subspan(first * stride, count * stride);
     batch_.insert(batch_.end(), piece.begin(), piece.end());
   };
-  const size_t count = vertices.size() / stride;
-  if (IsList(type)) return append(0, count - count % VertexCount(type, 1));
   for (size_t i = 0; i + 2 < count; ++i) {
     const bool fan = type == PrimitiveType::TriangleFan;
     const bool turned = !fan && i % 2 == 1;

@@ -23,7 +23,7 @@ struct Color {
   bool operator==(const Color&) const = default;
 };
 
-// With channels from 0 to 1.
+// The colour of an ARGB value, with channels from 0 to 1.
 constexpr Color ToColor(Argb argb) {
   const auto channel = [argb](int shift) { return static_cast<float>(argb >> shift & 0xFF) / 255; };
   return {channel(16), channel(8), channel(0), channel(24)};

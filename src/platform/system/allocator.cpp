@@ -1,8 +1,10 @@
 #include "platform/system/allocator.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/system/memory_budget.h"
@@ -23,12 +25,26 @@ size_t ResidentBytes() {
   return read == 2 ? static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE)) : 0;
 }
 
+std::atomic<uint64_t> returns = 0;
+
+// Under a limit of address space, the arenas that the allocator makes for threads that allocate at the same
+// time would take most of it: each reserves 64 MiB, which it never maps but which counts against the limit,
+// and it makes up to eight for each core. Two serve the player's few busy threads. Before any thread starts.
+[[gnu::constructor]] void FewerArenasUnderALimitOfAddressSpace() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) mallopt(M_ARENA_MAX, 2);
+}
+
 }  // namespace
 
-void ReturnFreedMemory(FreedAt moment) {
+void ReturnFreedMemory(FreedAt moment, std::optional<size_t> freed) {
+  if (moment == FreedAt::Release && freed && *freed < kLittleFreed) return;
   const size_t held = MemoryInUse(MemoryLedger::Content) + MemoryInUse(MemoryLedger::Device);
   if (moment == FreedAt::Load && ResidentBytes() < held + kKeptAfterLoads) return;
   malloc_trim(0);
+  ++returns;
 }
+
+uint64_t FreedMemoryReturns() { return returns; }
 
 }  // namespace platform

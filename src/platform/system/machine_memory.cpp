@@ -91,7 +91,10 @@ std::optional<size_t> ResourceLimit(int resource) {
 
 size_t MachineMemory::GivenToProcess() const {
   const std::optional<size_t> known = physical > 0 ? std::optional(physical) : std::nullopt;
-  return Least(Least(Least(known, cgroupLimit), addressSpaceLimit), dataLimit).value_or(0);
+  const std::optional<size_t> room =
+      addressSpaceLimit ? std::optional(*addressSpaceLimit - std::min(mapped, *addressSpaceLimit))
+                        : std::nullopt;
+  return Least(Least(Least(known, cgroupLimit), room), dataLimit).value_or(0);
 }
 
 std::optional<size_t> CgroupMemoryLimit(std::string_view cgroups, std::string_view mounts,
@@ -119,13 +122,16 @@ std::optional<size_t> CgroupMemoryLimit(std::string_view cgroups, std::string_vi
 
 MachineMemory ReadMachineMemory() {
   MachineMemory machine;
-  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long physicalPages = sysconf(_SC_PHYS_PAGES);
   const long pageSize = sysconf(_SC_PAGESIZE);
-  if (pages > 0 && pageSize > 0)
-    machine.physical = static_cast<size_t>(pages) * static_cast<size_t>(pageSize);
+  if (physicalPages > 0 && pageSize > 0)
+    machine.physical = static_cast<size_t>(physicalPages) * static_cast<size_t>(pageSize);
   machine.cgroupLimit = CgroupMemoryLimit(ReadText("/proc/self/cgroup"), ReadText("/proc/self/mountinfo"));
   machine.addressSpaceLimit = ResourceLimit(RLIMIT_AS);
   machine.dataLimit = ResourceLimit(RLIMIT_DATA);
+  std::istringstream statm(ReadText("/proc/self/statm"));
+  size_t pages = 0;
+  if (statm >> pages && pageSize > 0) machine.mapped = pages * static_cast<size_t>(pageSize);
   return machine;
 }
 

@@ -15,9 +15,14 @@ struct MachineMemory {
   std::optional<size_t> cgroupLimit;  // the least along the path
   std::optional<size_t> addressSpaceLimit;
   std::optional<size_t> dataLimit;
+  // The address space that the process has mapped already: its libraries, the driver and its threads, their
+  // stacks, and what the allocator reserves. Most of it is never resident, but all of it counts against a
+  // limit of address space, which gives content only the rest.
+  size_t mapped = 0;
 
-  // The least of them; 0 when even the physical memory is unknown.
+  // The least of them, of the address space what is left of it; 0 when even the physical memory is unknown.
   size_t GivenToProcess() const;
+  bool Knows() const { return physical > 0 || cgroupLimit || addressSpaceLimit || dataLimit; }
 };
 
 // Of the calling process.

@@ -77,8 +77,7 @@ MemoryReservation ReserveMemory(size_t bytes) {
 
 size_t DefaultMemoryBudget(const MachineMemory& machine) {
   constexpr size_t kMost = size_t{2} << 30;
-  const size_t given = machine.GivenToProcess();
-  return given == 0 ? kMost : std::min(kMost, given / 4);
+  return machine.Knows() ? std::min(kMost, machine.GivenToProcess() / 4) : kMost;
 }
 
 size_t DefaultMemoryBudget() { return DefaultMemoryBudget(ReadMachineMemory()); }

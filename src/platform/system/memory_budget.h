@@ -54,7 +54,8 @@ class MemoryBudgetExceeded : public std::bad_alloc {
 MemoryReservation ReserveMemory(size_t bytes);
 
 // The smaller of 2 GiB and a quarter of the memory that the machine gives the process, so that the budget,
-// the device's copy of what it holds and the player itself fit in that memory together.
+// the device's copy of what it holds and the player itself fit in that memory together. Under a limit of
+// address space, a quarter of what the process has not mapped yet, as the first reservation finds it.
 size_t DefaultMemoryBudget(const MachineMemory& machine);
 // Of the calling process's machine.
 size_t DefaultMemoryBudget();

@@ -1,6 +1,8 @@
 #include "platform/video/track_reader.h"
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -28,6 +30,71 @@ constexpr Seconds kLongestStepBack = 1s;
 constexpr Seconds kUsualFramePeriod = 40ms;
 
 int RefuseToOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
+
+// The decoders that may decode a track of this codec: the probe chooses among them by its own rules.
+std::string DecoderNames(AVCodecID codec) {
+  std::string names;
+  void* iterator = nullptr;
+  for (const AVCodec* decoder; (decoder = av_codec_iterate(&iterator));) {
+    if (decoder->id != codec || !av_codec_is_decoder(decoder)) continue;
+    if (!names.empty()) names += ',';
+    names += decoder->name;
+  }
+  return names;
+}
+
+// A file as it stands on disk, whatever name it goes by.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t bytes = 0;
+  int64_t written = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(std::FILE* file) {
+  struct stat status {};
+  if (fstat(fileno(file), &status) != 0) return std::nullopt;
+  return FileIdentity{status.st_dev, status.st_ino, status.st_size,
+                      int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
+// The tracks chosen in the files opened last: finding one may read the file once for each track, so that is
+// done once while the file stays as it was. Any thread.
+class ChosenTracks {
+ public:
+  static constexpr int kNone = -1;
+
+  std::optional<int> Find(const FileIdentity& file, AVMediaType type) {
+    const std::scoped_lock lock(mutex_);
+    const auto found = std::ranges::find_if(
+        choices_, [&](const Choice& choice) { return choice.file == file && choice.type == type; });
+    return found != choices_.end() ? std::optional(found->track) : std::nullopt;
+  }
+
+  void Remember(const FileIdentity& file, AVMediaType type, int track) {
+    const std::scoped_lock lock(mutex_);
+    if (choices_.size() == kMostChoices) choices_.pop_front();
+    choices_.push_back({file, type, track});
+  }
+
+ private:
+  static constexpr size_t kMostChoices = 256;
+
+  struct Choice {
+    FileIdentity file;
+    AVMediaType type;
+    int track;
+  };
+
+  std::mutex mutex_;
+  std::deque<Choice> choices_;
+};
+
+ChosenTracks& TracksChosen() {
+  static ChosenTracks tracks;
+  return tracks;
+}
 
 // What the container says of a track's pictures; 0 where it says nothing.
 int64_t DeclaredPixels(const AVCodecParameters& track) {
@@ -128,25 +195,44 @@ bool TrackReader::FindTracks() {
 }
 
 // A track whose pictures claim more than the cap is passed over. Every other track is discarded, so that the
-// probe neither reads nor decodes it.
+// probe neither reads nor decodes it. Reading the packets of each track again is what costs, so its verdict
+// is remembered; what the headers say is checked at every open.
 AVStream* TrackReader::ChooseTrack(const std::string& path, AVMediaType type) const {
   const std::span tracks(format_->streams, format_->nb_streams);
-  const auto found = std::ranges::find_if(tracks, [&](const AVStream* track) {
-    const AVCodecParameters& parameters = *track->codecpar;
-    const bool isCoverArt = track->disposition & AV_DISPOSITION_ATTACHED_PIC;
-    const bool hasPictures = type == AVMEDIA_TYPE_VIDEO;
+  const bool hasPictures = type == AVMEDIA_TYPE_VIDEO;
+  const auto suits = [&](const AVStream& track) {
+    const AVCodecParameters& parameters = *track.codecpar;
+    const bool isCoverArt = track.disposition & AV_DISPOSITION_ATTACHED_PIC;
     return parameters.codec_type == type && !isCoverArt && avcodec_find_decoder(parameters.codec_id) &&
-           !(hasPictures && (DeclaredPixels(parameters) > kMostPixels || ClaimsPastTheCap(path, *track)));
-  });
-  for (AVStream* track : tracks)
-    track->discard = found != tracks.end() && track == *found ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-  return found != tracks.end() ? *found : nullptr;
+           !(hasPictures && DeclaredPixels(parameters) > kMostPixels);
+  };
+  const std::optional<FileIdentity> identity = IdentityOf(file_.get());
+  std::optional<int> chosen = identity ? TracksChosen().Find(*identity, type) : std::nullopt;
+  if (chosen && *chosen >= 0 && !(*chosen < std::ssize(tracks) && suits(*tracks[*chosen]))) chosen.reset();
+  if (!chosen) {
+    bool certain = true;
+    const auto found = std::ranges::find_if(tracks, [&](const AVStream* track) {
+      if (!suits(*track)) return false;
+      if (!hasPictures) return true;
+      const std::optional<bool> claims = ClaimsPastTheCap(path, *track);
+      certain = certain && claims.has_value();
+      return !claims.value_or(true);
+    });
+    chosen = found != tracks.end() ? (*found)->index : ChosenTracks::kNone;
+    // A stop cuts the checks short, and their verdict with them; so does a track that could not be read.
+    if (identity && certain && !stop_.stop_requested()) TracksChosen().Remember(*identity, type, *chosen);
+  }
+  const bool exists = *chosen >= 0 && *chosen < std::ssize(tracks);
+  for (AVStream* track : tracks) {
+    track->discard = exists && track->index == *chosen ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+  }
+  return exists ? tracks[*chosen] : nullptr;
 }
 
 // Reads the track's packets in the span that the probe reads, with a reader of its own.
-bool TrackReader::ClaimsPastTheCap(const std::string& path, const AVStream& track) const {
+std::optional<bool> TrackReader::ClaimsPastTheCap(const std::string& path, const AVStream& track) const {
   const std::unique_ptr<TrackReader> scout = OpenFile(path, stop_);
-  if (!scout || track.index >= static_cast<int>(scout->format_->nb_streams)) return true;
+  if (!scout || track.index >= static_cast<int>(scout->format_->nb_streams)) return std::nullopt;
   for (AVStream* other : std::span(scout->format_->streams, scout->format_->nb_streams)) {
     other->discard = other->index == track.index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
   }
@@ -161,7 +247,9 @@ bool TrackReader::ClaimsPastTheCap(const std::string& path, const AVStream& trac
 }
 
 // The probe decodes a few frames of the track with a decoder of its own, which can be bounded only in the
-// size of its pictures. The budget is asked for what it may hold before it starts.
+// size of its pictures. The budget is asked for what it may hold before it starts. It would decode a frame of
+// every other track as well, discarded or not: the pictures of a tag, which the container hands over as it is
+// opened, among them. So it may open no decoder but the track's.
 bool TrackReader::Probe(const AVStream& track) {
   const bool hasPictures = track.codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
   const int64_t pixels = hasPictures ? ProbePixels(*track.codecpar) : 0;
@@ -169,7 +257,12 @@ bool TrackReader::Probe(const AVStream& track) {
       kProbeBytes + static_cast<size_t>(pixels) * kProbePictures * kProbeBytesPerPixel);
   if (!reservation) return false;
 
+  av_freep(&format_->codec_whitelist);
+  format_->codec_whitelist = av_strdup(DecoderNames(track.codecpar->codec_id).c_str());
+  // A cover in the coding of the track's own pictures gets past that, so every other track's decoder has no
+  // room for a single picture.
   std::vector<AVDictionary*> options(format_->nb_streams);
+  for (AVDictionary*& other : options) av_dict_set_int(&other, "max_pixels", 1, 0);
   AVDictionary*& own = options[track.index];
   av_dict_set(&own, "threads", "1", 0);
   if (hasPictures) av_dict_set_int(&own, "max_pixels", pixels, 0);

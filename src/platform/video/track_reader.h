@@ -6,7 +6,9 @@
 // A file's pictures are held to the same bounds as a picture file's, from the first frame that is decoded,
 // the probe's included: a picture larger than 4096 by 4096, in the container's word or the stream's own, is
 // refused before it is made, and every picture is reserved from the memory budget before it is allocated.
-// Only the chosen track is probed and decoded; the others are discarded before they are read.
+// Only the chosen track is probed and decoded; the others are discarded before they are read, and no decoder
+// but its own is opened, so a cover picture in a tag is never decoded. The track chosen in a file is
+// remembered while the file stays as it was, since choosing may read the file once for each of its tracks.
 #pragma once
 
 #include <cstdio>
@@ -58,7 +60,8 @@ class TrackReader {
   bool OpenFormat();
   bool FindTracks();
   AVStream* ChooseTrack(const std::string& path, AVMediaType type) const;
-  bool ClaimsPastTheCap(const std::string& path, const AVStream& track) const;
+  // Nothing when the track could not be read again, which counts as a claim past the cap.
+  std::optional<bool> ClaimsPastTheCap(const std::string& path, const AVStream& track) const;
   bool Probe(const AVStream& track);
   bool OpenCodec(const AVStream& track);
   void FeedCodec();

@@ -27,7 +27,8 @@ struct FontDesc {
   bool operator==(const FontDesc&) const = default;
 };
 
-// For the rest of the platform layer.
+// The Qt font for `desc`, with its families in the order of preference. The rest of the platform layer
+// draws with it.
 QFont MatchFont(const FontDesc& desc);
 
 // One character in its cell: `size` is its advance by the cell height.

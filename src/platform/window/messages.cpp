@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -54,12 +55,16 @@ void PumpDesktop(QEventLoop::ProcessEventsFlags flags) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-bool WaitsForTheDialog(const Message& message) {
+}  // namespace
+
+bool AsksForTheEnd(const Message& message) {
   return message.id == MessageId::Quit || message.id == MessageId::Close ||
-         message.id == MessageId::Command || message == Message{MessageId::KeyUp, kKeyEscape};
+         message == Message{MessageId::KeyUp, kKeyEscape};
 }
 
-}  // namespace
+bool HeldBelowTheMainLoop(const Message& message) {
+  return AsksForTheEnd(message) || message.id == MessageId::Command;
+}
 
 void SetWindowProcedure(WindowProcedure procedure) { windowProcedure = procedure; }
 
@@ -93,21 +98,24 @@ void RunPostedTasks() {
   while (const auto task = tasks.Pop()) (*task)();
 }
 
-void PutBackMessages(std::vector<Message> taken) { messages.PushFront(std::move(taken)); }
+void PutBackMessages(std::vector<Message> taken) {
+  std::stable_partition(taken.begin(), taken.end(), AsksForTheEnd);
+  messages.PushFront(std::move(taken));
+}
 
 void RunModalLoop(const std::function<bool()>& done) {
   const NestedLoop nested;
   std::vector<Message> held;
   while (!done()) {
     if (std::optional<Message> message = messages.Pop()) {
-      WaitsForTheDialog(*message) ? held.push_back(*message) : DispatchMessage(*message);
+      HeldBelowTheMainLoop(*message) ? held.push_back(*message) : DispatchMessage(*message);
     } else if (WindowSystem::IsConnected()) {
       PumpDesktop(QEventLoop::WaitForMoreEvents);
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
-  messages.PushFront(std::move(held));
+  PutBackMessages(std::move(held));
 }
 
 NestedLoop::NestedLoop() { ++nestedLoops; }

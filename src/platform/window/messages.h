@@ -57,11 +57,20 @@ void PostMessage(const Message& message);
 void PostTask(std::function<void()> task);
 void RunPostedTasks();
 
-// Puts messages that were taken back at the head of the queue, in their order.
+// A close, Esc released or the quit: what asks for the end of the player.
+bool AsksForTheEnd(const Message& message);
+
+// What a loop below the main loop holds back until it returns: what asks for the end, and every command. A
+// wait for loads lets some commands run at once all the same (`kq::SetCommandsDuringLoads`).
+bool HeldBelowTheMainLoop(const Message& message);
+
+// Puts messages that were taken back at the head of the queue: what asks for the end first, so that no
+// command held with it asks, opens or resets anything before the player ends, and then the others, each in
+// their order.
 void PutBackMessages(std::vector<Message> taken);
 
-// The loop of a modal dialog: runs the desktop and dispatches messages until `done`. A close, a command,
-// Esc released and the quit wait, in their order, ahead of whatever comes after; so do posted tasks.
+// The loop of a modal dialog: runs the desktop and dispatches messages until `done`. What it holds back
+// (`HeldBelowTheMainLoop`) is put back when it returns, ahead of whatever comes after; posted tasks wait too.
 void RunModalLoop(const std::function<bool()>& done);
 
 // Held by a loop of the main thread that dispatches messages below the main loop, as `RunModalLoop` does.

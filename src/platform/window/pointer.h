@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// In desktop coordinates.
+// Where the pointer stands, in desktop coordinates.
 Point GetCursorPos();
 // From desktop coordinates to those of the window's client area.
 Point ScreenToClient(const Window& window, Point at);

@@ -144,7 +144,7 @@ class Evaluator {
     return *named;
   }
 
-  // Of at least one value.
+  // Reads a list of at least one value, up to `close`.
   std::vector<Constant> List(std::string_view close, int depth) {
     std::vector<Constant> values;
     do {

@@ -10,7 +10,7 @@ namespace platform::fx {
 
 class Macros {
  public:
-  // From what follows "#define".
+  // Defines a macro from what follows "#define".
   void Define(TokenCursor& in);
   void Undefine(const std::string& name) { macros_.erase(name); }
   bool IsDefined(const std::string& name) const { return macros_.contains(name); }

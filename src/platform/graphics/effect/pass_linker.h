@@ -25,7 +25,7 @@ class PassLinker {
   LinkedPass Link(const PassSource& pass);
 
  private:
-  // From samplers to stages.
+  // Gives each sampler of the pass a texture stage.
   std::map<int, int> AssignStages(const PassSource& pass) const;
   ShaderProgramPtr ProgramFor(const PassSource& pass, const std::map<int, int>& stages);
 

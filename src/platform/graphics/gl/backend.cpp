@@ -8,6 +8,8 @@ namespace {
 
 // For textures that are bound only to be made or read.
 constexpr GLenum kScratchUnit = GL_TEXTURE0 + kSamplers;
+// How many vertices the driver may have before it, beside those that it is drawing: one large draw.
+constexpr size_t kVerticesAhead = size_t{1} << 16;
 
 GLenum ToGl(PrimitiveType type) {
   switch (type) {
@@ -42,6 +44,12 @@ Backend::Backend(std::unique_ptr<Context> context) : context_(std::move(context)
   glGenFramebuffers(1, &textureFramebuffer_);
   glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
   white_->Lock()[0] = ~Argb{0};
+}
+
+Backend::~Backend() {
+  if (!fence_) return;
+  context_->MakeCurrent();
+  glDeleteSync(fence_);
 }
 
 Result Backend::Reset(const PresentParameters& parameters) {
@@ -132,10 +140,27 @@ void Backend::BeginDraw(size_t stride) {
   ++drawCalls_;
 }
 
+// A software rasteriser bins what it is given into scenes as large as what comes before it is drawn, and
+// keeps their memory for the next scenes until the context goes: a frame of some millions of vertices left
+// it holding a hundred megabytes more. So drawing waits, after each share of vertices, until the share
+// before it has been drawn: the driver bins one share while it draws the other, as it did, and its scenes
+// stay small.
+void Backend::PaceDriver(size_t vertices) {
+  verticesSinceFence_ += vertices;
+  if (verticesSinceFence_ < kVerticesAhead) return;
+  verticesSinceFence_ = 0;
+  if (fence_) {
+    glClientWaitSync(fence_, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    glDeleteSync(fence_);
+  }
+  fence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
 void Backend::Draw(PrimitiveType type, VertexBuffer& vertices, size_t stride, size_t first, size_t count) {
   residency_.Bind(vertices);
   BeginDraw(stride);
   glDrawArrays(ToGl(type), static_cast<GLint>(first), static_cast<GLsizei>(count));
+  PaceDriver(count);
 }
 
 void Backend::DrawIndexed(PrimitiveType type, VertexBuffer& vertices, size_t stride, IndexBuffer& indices,
@@ -146,12 +171,14 @@ void Backend::DrawIndexed(PrimitiveType type, VertexBuffer& vertices, size_t str
   glDrawElements(ToGl(type), static_cast<GLsizei>(count),
                  indices.Format() == IndexFormat::Index16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                  BufferOffset(first * static_cast<size_t>(indices.Format())));
+  PaceDriver(count);
 }
 
 void Backend::DrawMemory(PrimitiveType type, std::span<const std::byte> vertices, size_t stride) {
   Stream(GL_ARRAY_BUFFER, memoryVertices_, vertices);
   BeginDraw(stride);
   glDrawArrays(ToGl(type), 0, static_cast<GLsizei>(vertices.size() / stride));
+  PaceDriver(vertices.size() / stride);
 }
 
 void Backend::DrawIndexedMemory(PrimitiveType type, std::span<const std::byte> vertices, size_t stride,
@@ -160,6 +187,7 @@ void Backend::DrawIndexedMemory(PrimitiveType type, std::span<const std::byte> v
   Stream(GL_ELEMENT_ARRAY_BUFFER, memoryIndices_, std::as_bytes(indices));
   BeginDraw(stride);
   glDrawElements(ToGl(type), static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+  PaceDriver(indices.size());
 }
 
 void Backend::Clear(const ClearDesc& clear) {

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "platform/graphics/device.h"
+#include "platform/graphics/gl/api.h"
 #include "platform/graphics/gl/context.h"
 #include "platform/graphics/gl/programs.h"
 #include "platform/graphics/gl/residency.h"
@@ -19,6 +20,9 @@ class Backend {
  public:
   static std::unique_ptr<Backend> Create();
   explicit Backend(std::unique_ptr<Context> context);
+  ~Backend();
+  Backend(const Backend&) = delete;
+  Backend& operator=(const Backend&) = delete;
 
   Result Reset(const PresentParameters& parameters);
   const DepthSurfacePtr& AutoDepthSurface() const { return autoDepth_; }
@@ -56,6 +60,8 @@ class Backend {
   void BindTextures(const DeviceState& state);
   void BindConstants(const DeviceState& state);
   void BeginDraw(size_t stride);
+  // After each draw, with the vertices that it sent.
+  void PaceDriver(size_t vertices);
   void RestoreTarget();
 
   std::unique_ptr<Context> context_;
@@ -76,6 +82,8 @@ class Backend {
   int usedSamplers_ = 0;
   bool programIsStale_ = true;
   uint64_t drawCalls_ = 0;
+  size_t verticesSinceFence_ = 0;
+  GLsync fence_ = nullptr;  // after the vertices sent before those
 };
 
 }  // namespace platform::gl

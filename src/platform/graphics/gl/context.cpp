@@ -26,8 +26,10 @@ bool HasDriver() {
 }
 
 // The driver goes when the display closes, and takes with it the only pointers to what it keeps for the whole
-// run, which a leak checker at exit then counts as lost. So every library loaded by the time a context is
-// made, or found wanting, stays until the process ends, the driver among them, as a driver linked in would.
+// run, which the leak checker at exit then counts as lost, in a library that it can no longer name. So in the
+// builds that check for leaks, every library loaded by the time a context is made, or found wanting, stays
+// until the process ends, the driver among them, as a driver linked in would.
+#ifdef KQ_LEAK_CHECKER
 void KeepLibrariesLoaded() {
   std::vector<std::string> names;
   dl_iterate_phdr(
@@ -39,6 +41,7 @@ void KeepLibrariesLoaded() {
       &names);
   for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
+#endif
 
 }  // namespace
 
@@ -63,7 +66,9 @@ std::unique_ptr<Context> Context::Create() {
   QOpenGLContext& context = *result->context_;
   context.setFormat(SurfaceFormat());
   const bool created = context.create();
+#ifdef KQ_LEAK_CHECKER
   KeepLibrariesLoaded();
+#endif
   if (!created || context.format().version() < qMakePair(3, 3)) return nullptr;
   result->offscreen_->setFormat(SurfaceFormat());
   result->offscreen_->create();

@@ -4,12 +4,13 @@
 
 namespace platform::gl {
 
-void Graveyard::Bury(ObjectKind kind, unsigned id) {
+void Graveyard::Bury(ObjectKind kind, unsigned id, size_t bytes) {
   const std::lock_guard lock(mutex_);
-  buried_.emplace_back(kind, id);
+  buried_.push_back({kind, id});
+  buriedBytes_ += bytes;
 }
 
-void Graveyard::DeleteBuried() {
+size_t Graveyard::DeleteBuried() {
   const std::lock_guard lock(mutex_);
   for (const auto& [kind, id] : buried_) {
     switch (kind) {
@@ -20,6 +21,7 @@ void Graveyard::DeleteBuried() {
     }
   }
   buried_.clear();
+  return std::exchange(buriedBytes_, 0);
 }
 
 Name::Name(ObjectKind kind, std::shared_ptr<Graveyard> graveyard)
@@ -36,11 +38,12 @@ Name& Name::operator=(Name&& other) noexcept {
   std::swap(graveyard_, other.graveyard_);
   std::swap(kind_, other.kind_);
   std::swap(id_, other.id_);
+  std::swap(bytes_, other.bytes_);
   return *this;
 }
 
 Name::~Name() {
-  if (graveyard_) graveyard_->Bury(kind_, id_);
+  if (graveyard_) graveyard_->Bury(kind_, id_, bytes_);
 }
 
 }  // namespace platform::gl

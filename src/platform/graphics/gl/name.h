@@ -2,6 +2,7 @@
 // in the context's `Graveyard`, which the drawing thread empties.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -13,13 +14,21 @@ enum class ObjectKind { Texture, Buffer, Renderbuffer, Program };
 
 class Graveyard {
  public:
-  void Bury(ObjectKind kind, unsigned id);
-  // With the context current.
-  void DeleteBuried();
+  // `bytes`: what the driver holds for the object.
+  void Bury(ObjectKind kind, unsigned id, size_t bytes);
+  // Deletes what was buried, and returns what the driver held for it, which it has now freed. The context
+  // must be current.
+  size_t DeleteBuried();
 
  private:
+  struct Grave {
+    ObjectKind kind;
+    unsigned id;
+  };
+
   std::mutex mutex_;
-  std::vector<std::pair<ObjectKind, unsigned>> buried_;
+  std::vector<Grave> buried_;
+  size_t buriedBytes_ = 0;
 };
 
 class Name {
@@ -33,11 +42,14 @@ class Name {
 
   unsigned Id() const { return id_; }
   bool BelongsTo(const std::shared_ptr<Graveyard>& graveyard) const { return graveyard_ == graveyard; }
+  // What the driver holds for the object, once it has been given content.
+  void NoteBytes(size_t bytes) { bytes_ = bytes; }
 
  private:
   std::shared_ptr<Graveyard> graveyard_;
   ObjectKind kind_ = ObjectKind::Texture;
   unsigned id_ = 0;
+  size_t bytes_ = 0;
 };
 
 }  // namespace platform::gl

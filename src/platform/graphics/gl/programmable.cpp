@@ -8,7 +8,7 @@ namespace {
 constexpr char kNothing[] = "vec4(0.0, 0.0, 0.0, 1.0)";
 constexpr char kWhite[] = "vec4(1.0)";
 
-// In the order of `VertexUsage`.
+// The effects' semantic of each vertex attribute, in the order of `VertexUsage`.
 constexpr std::string_view kAttributeSemantics[kVertexUsageCount] = {
     "POSITION0", "BLENDWEIGHT0", "BLENDINDICES0", "NORMAL0", "COLOR0", "COLOR1", "TEXCOORD0", "TANGENT0"};
 

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/graphics/gl/api.h"
+#include "platform/system/allocator.h"
 
 namespace platform::gl {
 namespace {
@@ -63,7 +64,9 @@ std::span<std::byte> Residency::Scratch::Room(size_t bytes) {
 }
 
 void Residency::Collect() {
-  graveyard_->DeleteBuried();
+  // The driver frees the copies of released content only here, after what released it handed its own
+  // memory back.
+  ReturnFreedMemory(FreedAt::Release, graveyard_->DeleteBuried());
   scratch_ = {};
 }
 
@@ -71,6 +74,7 @@ void Residency::NoteDeviceCopy(Resource& resource, size_t bytes) {
   if (resource.deviceCopy_.Bytes() == 0) {
     resource.deviceCopy_ = *MemoryReservation::Try(bytes, MemoryLedger::Device);
   }
+  resource.name_.NoteBytes(bytes);
 }
 
 bool Residency::Adopt(Resource& resource, ObjectKind kind) {

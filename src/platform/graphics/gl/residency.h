@@ -20,7 +20,8 @@ class Residency {
   unsigned Bind(DepthSurface& surface);
 
   Name Make(ObjectKind kind) const { return {kind, graveyard_}; }
-  // Deletes the objects of the resources that have died. Between frames.
+  // Deletes the objects of the resources that have died, and hands back to the system what the driver then
+  // frees, when that is more than a little. Between frames.
   void Collect();
 
  private:
