@@ -363,8 +363,14 @@ TEST_F(DeviceConventions, AFrameThatIsWaitedForGivesUpBetweenItsDraws) {
   FakeClock clock;
   constexpr int kSquares = 6;
   const auto vertices = std::make_shared<VertexBuffer>(kSquares * 4 * sizeof(Flat));
+  // Each square again as a list of triangles, so often over that it goes to OpenGL without the batch.
+  std::vector<std::vector<Flat>> lists(kSquares);
   for (int i = 0; i < kSquares; ++i) {
-    std::ranges::copy(Square(static_cast<float>(10 * i), 0, 8, kRed), vertices->Lock<Flat>().begin() + 4 * i);
+    const std::array<Flat, 4> square = Square(static_cast<float>(10 * i), 0, 8, kRed);
+    std::ranges::copy(square, vertices->Lock<Flat>().begin() + 4 * i);
+    for (int copy = 0; copy < 25000; ++copy) {
+      lists[i].insert(lists[i].end(), {square[0], square[1], square[2], square[0], square[2], square[3]});
+    }
   }
   int asked = 0;
   bool waited = true;
@@ -373,12 +379,13 @@ TEST_F(DeviceConventions, AFrameThatIsWaitedForGivesUpBetweenItsDraws) {
     return waited;
   });
   // Each draw takes 20 ms, so the fourth is the first to find the frame going on for long.
-  const auto frame = [&] {
+  const auto frame = [&](bool fromMemory) {
     Wipe();
     device().SetFVF(Flat::kFvf);
     device().SetStreamSource(vertices, sizeof(Flat));
     for (int i = 0; i < kSquares; ++i) {
-      device().DrawPrimitive(PrimitiveType::TriangleFan, 4 * i, 2);
+      fromMemory ? device().DrawPrimitiveUP(PrimitiveType::TriangleList, lists[i])
+                 : device().DrawPrimitive(PrimitiveType::TriangleFan, 4 * i, 2);
       clock.Sleep(20ms);
     }
     Draw(Square(0, 20, 8, kGreen));
@@ -387,21 +394,24 @@ TEST_F(DeviceConventions, AFrameThatIsWaitedForGivesUpBetweenItsDraws) {
     device().Present();
     return std::pair(drawn, device().ShownFrameCount() - shown);
   };
-  device().Present();
+  for (const bool fromMemory : {false, true}) {
+    SCOPED_TRACE(fromMemory ? "from memory" : "from a buffer");
+    asked = 0;
+    waited = true;
+    device().Present();
+    const auto [givenUp, givenUpShown] = frame(fromMemory);
+    EXPECT_EQ(asked, 1);
+    for (int i = 0; i < kSquares; ++i) EXPECT_EQ(PixelIs(givenUp, {10 * i + 4, 4}, kRed), i < 3) << i;
+    EXPECT_TRUE(PixelIs(givenUp, {4, 24}, kBlack));
+    EXPECT_EQ(givenUpShown, 0);
 
-  const auto [givenUp, givenUpShown] = frame();
-  EXPECT_EQ(asked, 1);
-  for (int i = 0; i < kSquares; ++i) EXPECT_EQ(PixelIs(givenUp, {10 * i + 4, 4}, kRed), i < 3) << i;
-  EXPECT_TRUE(PixelIs(givenUp, {4, 24}, kBlack));
-  EXPECT_EQ(givenUpShown, 0);
-
-  waited = false;
-  const auto [whole, wholeShown] = frame();
-  EXPECT_GT(asked, 1);
-  EXPECT_EQ(CountPixels(whole, kRed), kSquares * 64);
-  EXPECT_TRUE(PixelIs(whole, {4, 24}, kGreen));
-  EXPECT_EQ(wholeShown, 1);
-
+    waited = false;
+    const auto [whole, wholeShown] = frame(fromMemory);
+    EXPECT_GT(asked, 1);
+    EXPECT_EQ(CountPixels(whole, kRed), kSquares * 64);
+    EXPECT_TRUE(PixelIs(whole, {4, 24}, kGreen));
+    EXPECT_EQ(wholeShown, 1);
+  }
   device().SetFrameBreak(nullptr);
 }
 

@@ -240,7 +240,8 @@ void Device::AppendToBatch(PrimitiveType type, std::span<const std::byte> vertic
     // A large list goes to OpenGL as it is, so that the batch stays within its bound.
     if (whole.size() > kLargestBatchBytes) {
       FlushBatch();
-      return backend_->DrawMemory(type, whole, stride);
+      if (FrameGoesOn()) backend_->DrawMemory(type, whole, stride);
+      return;
     }
     batch_.insert(batch_.end(), whole.begin(), whole.end());
     return;
