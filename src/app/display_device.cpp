@@ -128,9 +128,9 @@ Result CreateDisplayDevice() {
   if (Failed(result)) return FallBackToReferenceDevice(result);
 
   Framework.windowed ? RestoreWindow() : KQ.window->Show();
-  // What would cut loads short, when it comes while a frame uploads large pictures, is taken without waiting
-  // for the rest of them: the frame is given up.
-  KQ.device->SetUploadBreak(UserIsWaiting);
+  // What would cut loads short, when it comes while a frame uploads large pictures or draws much content, is
+  // taken without waiting for the rest of the frame: the frame is given up.
+  KQ.device->SetFrameBreak(UserIsWaiting);
   Framework.deviceDescription = DescribeDevice(choice);
   if (choice.device->id.type == DeviceType::Ref) {
     KQ.GpuLevel = 0;

@@ -8,6 +8,7 @@
 #include "model/motions.h"
 #include "model/objects.h"
 #include "model/skinning.h"
+#include "platform/graphics/device.h"
 
 namespace kq {
 namespace {
@@ -55,6 +56,8 @@ void UpdateModelsPerFrame() {
   if (KQ.frozen || !FrameUpdatesAllowed()) return;
   for (int index = 0; index < ObjectCount(); ++index) UpdateObjectMatrix(index);
   for (int id = 0; id < Model3Count(); ++id) {
+    // What is left of a frame that the device has given up would be posed for nothing.
+    if (KQ.device && !KQ.device->FrameGoesOn()) return;
     Model3* model = GetModel3(id);
     if (!IsModel3Drawable(model)) continue;
     PrepareRenderMode(*model);

@@ -76,7 +76,7 @@ void DrawBlobShadows() {
 }
 
 void DrawPlanarShadows() {
-  for (int index = 0; index < ObjectCount(); ++index) {
+  for (int index = 0; index < ObjectCount() && !FrameGivenUp(); ++index) {
     Model3* model = Caster(index, IsPlanarShadow);
     if (!model) continue;
     model->planarShadowNormal = kUp;

@@ -82,7 +82,7 @@ void DrawFixedFunctionGroup(const ModelDraw& draw, int groupIndex) {
 }
 
 void DrawGroups(const ModelDraw& draw) {
-  if (draw.model.faces.empty()) return;
+  if (draw.model.faces.empty() || FrameGivenUp()) return;
   SetModelFill(draw.model);
   SetModelLighting(draw.model);
   switch (draw.model.RenderMode) {

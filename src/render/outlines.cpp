@@ -51,7 +51,7 @@ void DrawOutline(const Model3& model, const Model3RenderData& data) {
 }  // namespace
 
 void DrawOutlines() {
-  for (int index = 0; index < ObjectCount(); ++index) {
+  for (int index = 0; index < ObjectCount() && !FrameGivenUp(); ++index) {
     const KQL::OBJECT* object = ObjectGet(index);
     const Model3* model = GetModel3(object->modelId);
     if (!ObjectIsDrawable(object) || !IsModel3Drawable(model) || !model->outline || !model->visible) continue;

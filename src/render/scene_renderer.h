@@ -52,5 +52,8 @@ struct SceneRenderer {
 extern SceneRenderer Renderer;
 
 inline platform::Device& TheDevice() { return *KQ.device; }
+// Once the device has given up the frame (a user waits for it), nothing more of it is drawn, and the
+// passes that paint models on the processor stop painting too.
+inline bool FrameGivenUp() { return TheDevice().FrameGivenUp(); }
 
 }  // namespace kq

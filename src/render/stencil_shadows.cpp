@@ -124,6 +124,7 @@ void BuildShadowVolumes() {
   int corners = 0;
   for (int index = 0; index < ObjectCount(); ++index) {
     volumes[index].clear();
+    if (FrameGivenUp()) continue;
     const KQL::OBJECT& object = *ObjectGet(index);
     const Model3* model = GetModel3(object.modelId);
     if (!object.inUse || !object.visible || !IsModel3Drawable(model) ||

@@ -312,7 +312,7 @@ TEST_F(DeviceConventions, AFrameThatIsWaitedForGivesUpBetweenItsUploads) {
   FakeClock clock;
   int asked = 0;
   bool waited = true;
-  device().SetUploadBreak([&] {
+  device().SetFrameBreak([&] {
     ++asked;
     return waited;
   });
@@ -352,14 +352,74 @@ TEST_F(DeviceConventions, AFrameThatIsWaitedForGivesUpBetweenItsUploads) {
   device().Present();
   EXPECT_EQ(device().ShownFrameCount(), shown + 1);
 
-  device().SetUploadBreak(nullptr);
+  device().SetFrameBreak(nullptr);
+}
+
+// On a software rasteriser the draws of much content take seconds, and they too ask, between them, whether
+// the frame is waited for. One that is keeps what it drew so far to itself: nothing more reaches the back
+// buffer, and its present shows nothing, so that the window keeps the last whole frame.
+TEST_F(DeviceConventions, AFrameThatIsWaitedForGivesUpBetweenItsDraws) {
+  using namespace std::chrono_literals;
+  FakeClock clock;
+  constexpr int kSquares = 6;
+  const auto vertices = std::make_shared<VertexBuffer>(kSquares * 4 * sizeof(Flat));
+  // Each square again as a list of triangles, so often over that it goes to OpenGL without the batch.
+  std::vector<std::vector<Flat>> lists(kSquares);
+  for (int i = 0; i < kSquares; ++i) {
+    const std::array<Flat, 4> square = Square(static_cast<float>(10 * i), 0, 8, kRed);
+    std::ranges::copy(square, vertices->Lock<Flat>().begin() + 4 * i);
+    for (int copy = 0; copy < 25000; ++copy) {
+      lists[i].insert(lists[i].end(), {square[0], square[1], square[2], square[0], square[2], square[3]});
+    }
+  }
+  int asked = 0;
+  bool waited = true;
+  device().SetFrameBreak([&] {
+    ++asked;
+    return waited;
+  });
+  // Each draw takes 20 ms, so the fourth is the first to find the frame going on for long.
+  const auto frame = [&](bool fromMemory) {
+    Wipe();
+    device().SetFVF(Flat::kFvf);
+    device().SetStreamSource(vertices, sizeof(Flat));
+    for (int i = 0; i < kSquares; ++i) {
+      fromMemory ? device().DrawPrimitiveUP(PrimitiveType::TriangleList, lists[i])
+                 : device().DrawPrimitive(PrimitiveType::TriangleFan, 4 * i, 2);
+      clock.Sleep(20ms);
+    }
+    Draw(Square(0, 20, 8, kGreen));
+    const Bitmap drawn = Picture();
+    const uint64_t shown = device().ShownFrameCount();
+    device().Present();
+    return std::pair(drawn, device().ShownFrameCount() - shown);
+  };
+  for (const bool fromMemory : {false, true}) {
+    SCOPED_TRACE(fromMemory ? "from memory" : "from a buffer");
+    asked = 0;
+    waited = true;
+    device().Present();
+    const auto [givenUp, givenUpShown] = frame(fromMemory);
+    EXPECT_EQ(asked, 1);
+    for (int i = 0; i < kSquares; ++i) EXPECT_EQ(PixelIs(givenUp, {10 * i + 4, 4}, kRed), i < 3) << i;
+    EXPECT_TRUE(PixelIs(givenUp, {4, 24}, kBlack));
+    EXPECT_EQ(givenUpShown, 0);
+
+    waited = false;
+    const auto [whole, wholeShown] = frame(fromMemory);
+    EXPECT_GT(asked, 1);
+    EXPECT_EQ(CountPixels(whole, kRed), kSquares * 64);
+    EXPECT_TRUE(PixelIs(whole, {4, 24}, kGreen));
+    EXPECT_EQ(wholeShown, 1);
+  }
+  device().SetFrameBreak(nullptr);
 }
 
 // What runs in the break may resize the window, and so reset the device under the frame.
 TEST_F(DeviceConventions, AResetDuringTheBreakGivesUpTheFrame) {
   using namespace std::chrono_literals;
   FakeClock clock;
-  device().SetUploadBreak([&] {
+  device().SetFrameBreak([&] {
     EXPECT_EQ(device().Reset(parameters), Result::Ok);
     return false;
   });
@@ -375,7 +435,7 @@ TEST_F(DeviceConventions, AResetDuringTheBreakGivesUpTheFrame) {
   device().Present();
   EXPECT_EQ(device().ShownFrameCount(), shown);
 
-  device().SetUploadBreak(nullptr);
+  device().SetFrameBreak(nullptr);
   Fill(kBlue);
   EXPECT_TRUE(PixelIs(Picture(), {4, 4}, kBlue)) << "the next frame draws";
 }

@@ -13,8 +13,9 @@ using namespace std::chrono_literals;
 
 // What the batch of draws from memory holds at most, beside the last draw put in it.
 constexpr size_t kLargestBatchBytes = size_t{4} << 20;
-// How long a frame may upload before it asks whether it is waited for, and again after each answer.
-constexpr auto kUploadsBetweenBreaks = 50ms;
+// How long a frame may upload and draw before it asks whether it is waited for, and again after each answer.
+// Each draw costs a look at the clock only once it reaches OpenGL.
+constexpr auto kWorkBetweenBreaks = 50ms;
 
 bool IsList(PrimitiveType type) { return type < PrimitiveType::TriangleStrip; }
 
@@ -96,11 +97,11 @@ void Device::Clear(const ClearDesc& clear) {
 
 Result Device::Present(const std::optional<PresentRegion>& region) {
   if (Failed(cooperativeLevel_)) return Result::DeviceLost;
+  FlushBatch();
   if (frameGivenUp_) {
     DropFrame();
     return Result::Ok;
   }
-  FlushBatch();
   backend_->Present(region);
   ++shownFrames_;
   if (const int frames = FramesToWait(parameters_.presentInterval)) pacer_.Wait(frames);
@@ -172,7 +173,7 @@ void Device::DrawPrimitive(PrimitiveType type, size_t startVertex, size_t primit
   if (!stream_ || (startVertex + count) * streamStride_ > stream_->ByteSize()) return;
   if (!PrepareToDraw(streamStride_)) return;
   FlushBatch();
-  backend_->Draw(type, *stream_, streamStride_, startVertex, count);
+  if (FrameGoesOn()) backend_->Draw(type, *stream_, streamStride_, startVertex, count);
 }
 
 void Device::DrawIndexedPrimitive(PrimitiveType type, size_t startIndex, size_t primitiveCount) {
@@ -180,14 +181,14 @@ void Device::DrawIndexedPrimitive(PrimitiveType type, size_t startIndex, size_t 
   if (!stream_ || !indices_ || startIndex + count > indices_->Count()) return;
   if (!PrepareToDraw(streamStride_)) return;
   FlushBatch();
-  backend_->DrawIndexed(type, *stream_, streamStride_, *indices_, startIndex, count);
+  if (FrameGoesOn()) backend_->DrawIndexed(type, *stream_, streamStride_, *indices_, startIndex, count);
 }
 
 void Device::DrawIndexedMemory(PrimitiveType type, std::span<const uint32_t> indices,
                                std::span<const std::byte> vertices, size_t stride) {
   if (indices.empty() || vertices.empty() || !PrepareToDraw(stride)) return;
   FlushBatch();
-  backend_->DrawIndexedMemory(type, vertices, stride, indices);
+  if (FrameGoesOn()) backend_->DrawIndexedMemory(type, vertices, stride, indices);
 }
 
 uint64_t Device::DrawCallCount() const { return backend_->DrawCallCount(); }
@@ -205,22 +206,25 @@ bool Device::PrepareToDraw(size_t stride) {
   return !frameGivenUp_;
 }
 
+// Binding the textures uploads those that are new or changed, which can take long, so the break is asked
+// after that as well as before.
 void Device::SendState() {
   FlushBatch();
-  const uint64_t uploads = backend_->UploadCount();
+  if (!FrameGoesOn()) return;
   backend_->SetState(state_);
   stateTouched_ = false;
-  if (backend_->UploadCount() != uploads) AskUploadBreak();
+  FrameGoesOn();
 }
 
-void Device::AskUploadBreak() {
-  if (!uploadBreak_ || Now() - lastBreakAsked_ < kUploadsBetweenBreaks) return;
+bool Device::FrameGoesOn() {
+  if (frameGivenUp_ || !frameBreak_ || Now() - lastBreakAsked_ < kWorkBetweenBreaks) return !frameGivenUp_;
   // What runs meanwhile may reset the device, and then what is left of the frame was meant for a state and a
   // back buffer that are gone.
   const uint64_t resets = resets_;
-  const bool waited = uploadBreak_();
+  const bool waited = frameBreak_();
   frameGivenUp_ = waited || resets_ != resets;
   lastBreakAsked_ = Now();
+  return !frameGivenUp_;
 }
 
 void Device::AppendToBatch(PrimitiveType type, std::span<const std::byte> vertices, size_t stride) {
@@ -236,7 +240,8 @@ void Device::AppendToBatch(PrimitiveType type, std::span<const std::byte> vertic
     // A large list goes to OpenGL as it is, so that the batch stays within its bound.
     if (whole.size() > kLargestBatchBytes) {
       FlushBatch();
-      return backend_->DrawMemory(type, whole, stride);
+      if (FrameGoesOn()) backend_->DrawMemory(type, whole, stride);
+      return;
     }
     batch_.insert(batch_.end(), whole.begin(), whole.end());
     return;
@@ -256,7 +261,7 @@ void Device::AppendToBatch(PrimitiveType type, std::span<const std::byte> vertic
 
 void Device::FlushBatch() {
   if (batch_.empty()) return;
-  backend_->DrawMemory(batchType_, batch_, batchStride_);
+  if (FrameGoesOn()) backend_->DrawMemory(batchType_, batch_, batchStride_);
   batch_.clear();
 }
 

@@ -66,14 +66,17 @@ class Device {
   void Clear(const ClearDesc& clear);
   // Shows the back buffer, then waits out the present interval; neither for a frame given up.
   Result Present(const std::optional<PresentRegion>& region = std::nullopt);
-  // Asked between the uploads of a frame once they have gone on for a while (the first upload of large
-  // pictures can take seconds). When it answers true the frame is given up, so that what waits for it can
-  // be taken at once: nothing more of it is uploaded or drawn, and its `Present` shows nothing, so the
-  // window keeps the last whole frame. The next frame uploads what this one left. A reset made meanwhile
-  // gives up the frame as well.
-  void SetUploadBreak(std::function<bool()> frameIsWaitedFor) { uploadBreak_ = std::move(frameIsWaitedFor); }
-  // From then until the frame ends.
+  // Asked between the uploads and the draws of a frame once it has gone on for a while: the first upload of
+  // large pictures can take seconds, and so can the draws of much content on a software rasteriser. When it
+  // answers true the frame is given up, so that what waits for it can be taken at once: nothing more of it
+  // is uploaded or drawn, and its `Present` shows nothing, so the window keeps the last whole frame. The
+  // next frame uploads what this one left. A reset made meanwhile gives up the frame as well.
+  void SetFrameBreak(std::function<bool()> frameIsWaitedFor) { frameBreak_ = std::move(frameIsWaitedFor); }
+  // True once the frame has been given up, until its `Present` or `DropFrame`.
   bool FrameGivenUp() const { return frameGivenUp_; }
+  // False once the frame has been given up. Asks the break when the frame has gone on for long enough, as
+  // the device does before it uploads or draws; for work of the frame that does not reach the device.
+  bool FrameGoesOn();
   // The frames shown so far.
   uint64_t ShownFrameCount() const { return shownFrames_; }
   // Ends a frame without showing it: one given up, or one that the caller keeps to itself.
@@ -163,7 +166,6 @@ class Device {
   void DrawIndexedMemory(PrimitiveType type, std::span<const uint32_t> indices,
                          std::span<const std::byte> vertices, size_t stride);
   void FlushBatch();
-  void AskUploadBreak();
 
   std::unique_ptr<gl::Backend> backend_;
   PresentParameters parameters_;
@@ -171,7 +173,7 @@ class Device {
   Result cooperativeLevel_ = Result::Ok;
   Point cursorPosition_;
   bool inScene_ = false;
-  std::function<bool()> uploadBreak_;
+  std::function<bool()> frameBreak_;
   uint64_t resets_ = 0;
   std::chrono::nanoseconds lastBreakAsked_{};  // or the frame's start
   bool frameGivenUp_ = false;

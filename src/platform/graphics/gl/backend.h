@@ -47,8 +47,6 @@ class Backend {
                          std::span<const uint32_t> indices);
   void Clear(const ClearDesc& clear);
   uint64_t DrawCallCount() const { return drawCalls_; }
-  // Of textures with content of their own.
-  uint64_t UploadCount() const { return residency_.UploadCount(); }
 
   void Present(const std::optional<PresentRegion>& region);
   // Ends a frame without showing it.

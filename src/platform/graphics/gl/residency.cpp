@@ -94,7 +94,6 @@ unsigned Residency::Bind(Texture& texture) {
     Upload(texture, texture.bytes_.data(), lowerLevels ? texture.LowerLevels(room).data() : nullptr);
     texture.changed_ = false;
     NoteDeviceCopy(texture, texture.LevelOffset(texture.Desc().levels));
-    if (texture.Desc().usage == TextureUsage::Managed) ++uploads_;
   }
   return texture.name_.Id();
 }

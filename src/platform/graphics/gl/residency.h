@@ -23,8 +23,6 @@ class Residency {
   // Deletes the objects of the resources that have died, and hands back to the system what the driver then
   // frees, when that is more than a little. Between frames.
   void Collect();
-  // Of managed textures.
-  uint64_t UploadCount() const { return uploads_; }
 
  private:
   // True when the resource is new to this context.
@@ -47,7 +45,6 @@ class Residency {
 
   std::shared_ptr<Graveyard> graveyard_ = std::make_shared<Graveyard>();
   Scratch scratch_;
-  uint64_t uploads_ = 0;
 };
 
 }  // namespace platform::gl
