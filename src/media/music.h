@@ -25,7 +25,7 @@ class CMusicSegment {
 
   // For the next `Play`: a count, or `kRepeatForever`.
   void SetRepeats(int count) { repeats_ = count; }
-  // From the start.
+  // Plays the segment from its start.
   void Play();
   void Stop();
 

@@ -57,7 +57,7 @@ void WaitModel3Loaded(int id);
 // Both, for a name relative to the current directory.
 int Model3_LoadSync(const std::string& fileName);
 
-// Once per frame.
+// Called once a frame: frees the models whose release was asked for.
 void ReleasePendingModel3();
 
 }  // namespace kq

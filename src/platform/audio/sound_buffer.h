@@ -37,7 +37,7 @@ class SoundBuffer {
   SoundBuffer(const SoundBuffer&) = delete;
   ~SoundBuffer();
 
-  // From the start.
+  // Plays the sound from its start.
   void Play(bool loop);
 
  private:

@@ -130,7 +130,7 @@ class Device {
   const Matrix& GetTransform(Transform which) const { return state_.TransformOf(which); }
   const Viewport& GetViewport() const { return state_.viewport; }
 
-  // From the stream source, and the index buffer.
+  // Draw from the stream source; the second also from the index buffer.
   void DrawPrimitive(PrimitiveType type, size_t startVertex, size_t primitiveCount);
   void DrawIndexedPrimitive(PrimitiveType type, size_t startIndex, size_t primitiveCount);
 

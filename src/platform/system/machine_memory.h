@@ -25,7 +25,7 @@ struct MachineMemory {
   bool Knows() const { return physical > 0 || cgroupLimit || addressSpaceLimit || dataLimit; }
 };
 
-// Of the calling process.
+// What the machine gives the calling process, read now.
 MachineMemory ReadMachineMemory();
 
 // The least memory limit of the cgroups from the process's own up to the root of the hierarchy that holds

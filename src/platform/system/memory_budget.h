@@ -57,7 +57,7 @@ MemoryReservation ReserveMemory(size_t bytes);
 // the device's copy of what it holds and the player itself fit in that memory together. Under a limit of
 // address space, a quarter of what the process has not mapped yet, as the first reservation finds it.
 size_t DefaultMemoryBudget(const MachineMemory& machine);
-// Of the calling process's machine.
+// The same for the machine that the calling process runs on.
 size_t DefaultMemoryBudget();
 size_t MemoryBudget();
 // What the reservations of the ledger hold now.

@@ -12,7 +12,8 @@ namespace platform::gl {
 
 class Residency {
  public:
-  // On the active texture unit.
+  // Binds the resource, a texture on the active texture unit once what changed in it is uploaded, and
+  // returns its object.
   unsigned Bind(Texture& texture);
   unsigned Bind(VertexBuffer& buffer);
   unsigned Bind(IndexBuffer& buffer);
