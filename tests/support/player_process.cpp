@@ -91,11 +91,13 @@ void PlayerProcessTest::ChooseDownloadPage() const {
   Eventually([&] { return desktop.WindowsOf(player->Id()).size() <= windows; });
 }
 
+// The window's surface is a window of its own, so the menu is one more than were there before the click.
 void PlayerProcessTest::OpenFileMenu() const {
   const platform::Rect bounds = desktop.Bounds(window);
   Eventually([&] { return FocusedWindow(desktop) == window; });
+  const size_t windows = desktop.WindowsOf(player->Id()).size();
   Xdotool({"mousemove", std::to_string(bounds.left + 20), std::to_string(bounds.top + 10), "click", "1"});
-  Eventually([&] { return desktop.WindowsOf(player->Id()).size() > 1; });
+  Eventually([&] { return desktop.WindowsOf(player->Id()).size() > windows; });
 }
 
 std::string PlayerProcessTest::AwaitDialog() const {
