@@ -57,10 +57,10 @@ void SetProjectedTextureMatrix() {
 }
 
 // False while the library is frozen: then not even the overlay is drawn.
-bool DrawFixedFunctionScene() {
+void DrawFixedFunctionScene() {
   if (ToonRampLoaded()) SetProjectedTextureMatrix();
   SetDefaultRenderStates();
-  if (KQ.frozen) return false;
+  if (KQ.frozen) return;
   DrawAnimatedObjectParts();
   DrawQueuedGroups();
   DrawBlobShadows();
@@ -68,18 +68,32 @@ bool DrawFixedFunctionScene() {
   DrawStencilShadows();
   DrawOutlines();
   SetWorldTransform({}, {}, {1, 1, 1});
-  return true;
 }
 
 // What a frame draws depends on its content, and the memory that is left may not hold it all: the draw
-// lists, the vertices drawn from memory, what the device batches and uploads.
+// lists, the vertices drawn from memory, what the device batches and uploads. `restore` puts back what a
+// pass cut short leaves changed.
 template <class Drawing>
-void DrawWhatFits(const Drawing& draw) {
+void DrawWhatFits(const Drawing& draw, void (*restore)() = nullptr) {
   try {
     draw();
   } catch (const std::bad_alloc&) {
     NoteFrameShortOfMemory();
+    if (restore) restore();
   }
+}
+
+// The states that the passes of the scene change and set back when they end.
+void RestoreSceneStates() {
+  using namespace platform;
+  Device& device = TheDevice();
+  device.SetRenderState(&RenderStates::cullMode, CullMode::CounterClockwise);
+  device.SetRenderState(&RenderStates::zWriteEnable, true);
+  device.SetRenderState(&RenderStates::stencilEnable, false);
+  device.SetRenderState(&RenderStates::shadeMode, ShadeMode::Gouraud);
+  device.SetRenderState(&RenderStates::alphaBlendEnable, false);
+  device.SetRenderState(&RenderStates::fillMode, FillMode::Solid);
+  SetWorldTransform({}, {}, {1, 1, 1});
 }
 
 }  // namespace
@@ -102,15 +116,22 @@ void RenderFrame() {
   if (stage) device.SetViewport(*stage);
 
   if (Failed(device.BeginScene())) return;
-  DrawWhatFits([&] {
-    if (shaded) KQ.frozen ? ClearBackBuffer() : RenderShaderFrame();
-    if (shaded || DrawFixedFunctionScene()) {
-      device.SetTexture(0, nullptr);
-      device.SetTexture(1, nullptr);
-      if (stage) device.SetViewport({.width = GetWindowWidth(), .height = GetWindowHeight()});
-      RenderOverlay();
-    }
-  });
+  // A scene that memory cuts short still has its overlay: the fade, the text and the pictures.
+  DrawWhatFits(
+      [&] {
+        if (shaded) {
+          KQ.frozen ? ClearBackBuffer() : RenderShaderFrame();
+        } else {
+          DrawFixedFunctionScene();
+        }
+      },
+      RestoreSceneStates);
+  if (shaded || !KQ.frozen) {
+    device.SetTexture(0, nullptr);
+    device.SetTexture(1, nullptr);
+    if (stage) device.SetViewport({.width = GetWindowWidth(), .height = GetWindowHeight()});
+    DrawWhatFits(RenderOverlay);
+  }
   device.EndScene();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/light.h"
 #include "model/model_update.h"
 #include "render/frame.h"
 #include "support/render_test.h"
@@ -105,6 +106,21 @@ TEST_F(FrameMemory, AFrameThatCannotHaveWhatItsContentNeedsDrawsLessAndTheLogSay
   EXPECT_EQ(Shown(), 600 * 320);
   EXPECT_GT(Shown(), partly);
   EXPECT_EQ(ShortOfMemoryLines(), 1);
+
+  // The overlay of a scene cut short is drawn all the same: here the fade covers what the scene drew. A
+  // whole frame first has the driver make the fade's shaders, and a much larger grid then needs more room
+  // than the driver asks for when it makes the shaders of the states that the scene leaves.
+  SetFadeLevel(0);
+  Frame();
+  RemoveObjects();
+  Place(WhiteFromFaces(GridModel(120, 64)));
+  UpdateModelsPerFrame();
+  {
+    const FailingAllocations failing(1 << 20);
+    RenderFrame();
+    EXPECT_GT(failing.Failures(), 0);
+  }
+  EXPECT_EQ(Shown(), 0);
 }
 
 }  // namespace
