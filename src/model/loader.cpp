@@ -85,7 +85,12 @@ void LibDataLoader::FreeReleasedModel3s() {
   const std::lock_guard lock(mutex_);
   if (!queue_.empty()) return;
   bool freed = false;
-  const size_t held = platform::MemoryInUse();
+  // A model's meshes in memory, and the copies in memory of its device buffers, which the device's ledger
+  // counts.
+  const auto inUse = [] {
+    return platform::MemoryInUse() + platform::MemoryInUse(platform::MemoryLedger::Device);
+  };
+  const size_t held = inUse();
   for (int id = 0; id < Model3Count(); ++id) {
     const Model3* model = GetModel3(id);
     if (!model || !model->releaseRequested) continue;
@@ -93,8 +98,7 @@ void LibDataLoader::FreeReleasedModel3s() {
     freed = true;
   }
   // A model that the budget refused holds nothing, and a program may ask for one at every slice.
-  if (freed)
-    platform::ReturnFreedMemory(platform::FreedAt::Release, held - std::min(held, platform::MemoryInUse()));
+  if (freed) platform::ReturnFreedMemory(platform::FreedAt::Release, held - std::min(held, inUse()));
 }
 
 void LibDataLoader::RunLoaderLoop() {

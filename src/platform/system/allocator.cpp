@@ -29,8 +29,9 @@ std::atomic<uint64_t> returns = 0;
 
 // Under a limit of address space, the arenas that the allocator makes for threads that allocate at the same
 // time would take most of it: each reserves 64 MiB, which it never maps but which counts against the limit,
-// and it makes up to eight for each core. Two serve the player's few busy threads. Before any thread starts.
-[[gnu::constructor]] void FewerArenasUnderALimitOfAddressSpace() {
+// and it makes up to eight for each core. Two serve the player's few busy threads. Before any static
+// initialiser, which may start a thread.
+[[gnu::constructor(101)]] void FewerArenasUnderALimitOfAddressSpace() {
   rlimit limit{};
   if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) mallopt(M_ARENA_MAX, 2);
 }

@@ -144,13 +144,15 @@ void Backend::BeginDraw(size_t stride) {
 // keeps their memory for the next scenes until the context goes: a frame of some millions of vertices left
 // it holding a hundred megabytes more. So drawing waits, after each share of vertices, until the share
 // before it has been drawn: the driver bins one share while it draws the other, as it did, and its scenes
-// stay small.
+// stay small. A driver that never gets there is waited for a second at most, so that nothing can hold
+// the player for good.
 void Backend::PaceDriver(size_t vertices) {
+  constexpr GLuint64 kLongestWait = 1'000'000'000;  // nanoseconds
   verticesSinceFence_ += vertices;
   if (verticesSinceFence_ < kVerticesAhead) return;
   verticesSinceFence_ = 0;
   if (fence_) {
-    glClientWaitSync(fence_, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    glClientWaitSync(fence_, GL_SYNC_FLUSH_COMMANDS_BIT, kLongestWait);
     glDeleteSync(fence_);
   }
   fence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
