@@ -1,6 +1,9 @@
 #include "render/model_drawing.h"
 
 #include "core/camera.h"
+#include "model/model_table.h"
+#include "model/model_update.h"
+#include "support/fakes.h"
 #include "support/render_test.h"
 
 namespace kq::test {
@@ -111,6 +114,29 @@ TEST_F(ModelDrawing, EachDrawModeShows) {
   const Bitmap curved = draw(DrawMode::Curved);
   EXPECT_NEAR(BoundsOfInk(curved, kBackground).bottom, At(0, -4.96f).y, 1);
   EXPECT_TRUE(PixelIs(curved, At(-2, 0), 0xFF40BF00, 24));
+}
+
+// What is left of a frame that the device has given up is not posed either, and the next frame poses it.
+TEST_F(ModelDrawing, AFrameThatIsGivenUpPreparesNoMoreModels) {
+  using namespace std::chrono_literals;
+  FakeClock clock;
+  const int first = Place(QuadModel()).modelId;
+  const int second = Place(QuadModel()).modelId;
+  bool waited = true;
+  KQ.device->SetFrameBreak([&] { return waited; });
+  KQ.device->DropFrame();
+  clock.Sleep(1s);
+  UpdateModelsPerFrame();
+  EXPECT_TRUE(GetModel3(first)->setupNeeded);
+  EXPECT_TRUE(GetModel3(second)->setupNeeded);
+
+  KQ.device->DropFrame();
+  waited = false;
+  clock.Sleep(1s);
+  UpdateModelsPerFrame();
+  EXPECT_FALSE(GetModel3(first)->setupNeeded);
+  EXPECT_FALSE(GetModel3(second)->setupNeeded);
+  KQ.device->SetFrameBreak(nullptr);
 }
 
 TEST_F(ModelDrawing, MirrorsAndBackFacesAreDrawnFromTheFaces) {
