@@ -24,7 +24,7 @@ std::unique_ptr<platform::VideoView> CloseAndKeepView() {
   return view;
 }
 
-bool StartMedia(std::string name, Playlist files, std::optional<FileStanding> opened, bool loop) {
+bool StartMedia(std::string name, Playlist files, std::optional<platform::FileStanding> opened, bool loop) {
   LogPrintf("MediaPlay %s", name.c_str());
   MediaState& media = *KQ.media;
   std::unique_ptr<platform::VideoView> view = CloseAndKeepView();
@@ -45,8 +45,8 @@ bool StartMedia(std::string name, Playlist files, std::optional<FileStanding> op
             platform::PostMessage({platform::MessageId::MediaStopped, serial});
           },
   });
-  media.MediaWindow = std::make_unique<MediaWindow>(
-      MediaWindow{serial, std::move(opened), std::move(view), std::move(playback)});
+  media.MediaWindow =
+      std::make_unique<MediaWindow>(MediaWindow{serial, opened, std::move(view), std::move(playback)});
   media.VideoPlaying = NamesVideo(media.CurrentMedia);
   media.MediaLoop = loop;
   ResetFrameClock();
@@ -57,11 +57,11 @@ bool StartMedia(std::string name, Playlist files, std::optional<FileStanding> op
 
 bool MediaPlay(const std::string& name, bool loop) {
   MediaState& media = *KQ.media;
-  std::optional<FileStanding> standing = StandingOf(name);
+  const std::optional<platform::FileStanding> standing = platform::StandingOf(name);
   const bool refused = standing && media.refused.Hold(*standing);
   Playlist files = refused ? Playlist{} : OpenPlaylist(name, media.refused);
   if (files.empty() && standing) media.refused.Add(*standing);
-  return StartMedia(name, std::move(files), std::move(standing), loop);
+  return StartMedia(name, std::move(files), standing, loop);
 }
 
 void ForgetRefusedMedia() { KQ.media->refused.Forget(); }

@@ -13,9 +13,9 @@
 namespace kq {
 
 struct MediaWindow {
-  int serial = 0;                             // tells its stop notification from those of earlier windows
-  std::optional<FileStanding> opened;         // the file that the window was opened on
-  std::unique_ptr<platform::VideoView> view;  // null without a main window
+  int serial = 0;                                // tells its stop notification from those of earlier windows
+  std::optional<platform::FileStanding> opened;  // the file that the window was opened on
+  std::unique_ptr<platform::VideoView> view;     // null without a main window
   std::unique_ptr<Playback> playback;
 };
 

@@ -59,6 +59,16 @@ struct CommandCase {
   bool closes = false;
 };
 
+// はい goes before a command that asks at once and came while the box was up.
+CommandCase QuitAnsweredYesThen(const char* name, int command) {
+  return {.name = name,
+          .arriving = {Command(kCommandQuit), Command(command)},
+          .answer = Answer::Yes,
+          .asked = {false},
+          .movieWhole = false,
+          .closes = true};
+}
+
 class CommandsDuringLoads : public PlayerTest, public testing::WithParamInterface<CommandCase> {};
 
 // The messages come during the load of the first track's model, which misses its texture. A movie whose loads
@@ -138,19 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                     .asked = {false},
                     .movieWhole = false,
                     .closes = true},
-        // はい goes before a command that asks at once and came while the box was up.
-        CommandCase{.name = "QuitAnsweredYesThenOpenMovie",
-                    .arriving = {Command(kCommandQuit), Command(kCommandOpenMovie)},
-                    .answer = Answer::Yes,
-                    .asked = {false},
-                    .movieWhole = false,
-                    .closes = true},
-        CommandCase{.name = "QuitAnsweredYesThenQuit",
-                    .arriving = {Command(kCommandQuit), Command(kCommandQuit)},
-                    .answer = Answer::Yes,
-                    .asked = {false},
-                    .movieWhole = false,
-                    .closes = true}),
+        QuitAnsweredYesThen("QuitAnsweredYesThenOpenMovie", kCommandOpenMovie),
+        QuitAnsweredYesThen("QuitAnsweredYesThenQuit", kCommandQuit)),
     [](const testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <new>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/system/text_encoding.h"
@@ -129,6 +130,29 @@ std::string CurrentDirectory() {
 bool SetCurrentDirectory(std::string_view name) {
   const std::optional<std::string> path = ResolvePath(name);
   return path && chdir(path->c_str()) == 0;
+}
+
+namespace {
+
+FileStanding StandingFrom(const struct stat& status) {
+  return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino),
+          static_cast<uint64_t>(status.st_size),
+          int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
+}  // namespace
+
+std::optional<FileStanding> StandingOf(std::string_view name) {
+  const std::optional<std::string> path = ResolveFile(name);
+  struct stat status {};
+  if (!path || stat(path->c_str(), &status) != 0) return std::nullopt;
+  return StandingFrom(status);
+}
+
+std::optional<FileStanding> StandingOf(std::FILE* file) {
+  struct stat status {};
+  if (!file || fstat(fileno(file), &status) != 0) return std::nullopt;
+  return StandingFrom(status);
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,6 +30,20 @@ std::optional<std::vector<uint8_t>> ReadFile(std::string_view name);
 std::vector<uint8_t> ReadFileStart(std::string_view name, size_t count);
 // Creates or replaces a file in a folder that exists.
 bool WriteFile(std::string_view name, std::span<const uint8_t> bytes);
+
+// A file as it stands on disk: which file it is, whatever name it goes by, how large, and when it was
+// written. A verdict on a file's content holds while its standing stays the same.
+struct FileStanding {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t bytes = 0;
+  int64_t writtenNanoseconds = 0;
+  bool operator==(const FileStanding&) const = default;
+  bool SameFile(const FileStanding& other) const { return device == other.device && inode == other.inode; }
+};
+// Nothing when there is no such file.
+std::optional<FileStanding> StandingOf(std::string_view name);
+std::optional<FileStanding> StandingOf(std::FILE* file);
 
 std::string CurrentDirectory();
 bool SetCurrentDirectory(std::string_view name);

@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include "platform/system/file_system.h"
+
 namespace platform::ffmpeg {
 namespace {
 
@@ -43,36 +45,20 @@ std::string DecoderNames(AVCodecID codec) {
   return names;
 }
 
-// A file as it stands on disk, whatever name it goes by.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t bytes = 0;
-  int64_t written = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> IdentityOf(std::FILE* file) {
-  struct stat status {};
-  if (fstat(fileno(file), &status) != 0) return std::nullopt;
-  return FileIdentity{status.st_dev, status.st_ino, status.st_size,
-                      int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec};
-}
-
 // The tracks chosen in the files opened last: finding one may read the file once for each track, so that is
 // done once while the file stays as it was. Any thread.
 class ChosenTracks {
  public:
   static constexpr int kNone = -1;
 
-  std::optional<int> Find(const FileIdentity& file, AVMediaType type) {
+  std::optional<int> Find(const FileStanding& file, AVMediaType type) {
     const std::scoped_lock lock(mutex_);
     const auto found = std::ranges::find_if(
         choices_, [&](const Choice& choice) { return choice.file == file && choice.type == type; });
     return found != choices_.end() ? std::optional(found->track) : std::nullopt;
   }
 
-  void Remember(const FileIdentity& file, AVMediaType type, int track) {
+  void Remember(const FileStanding& file, AVMediaType type, int track) {
     const std::scoped_lock lock(mutex_);
     if (choices_.size() == kMostChoices) choices_.pop_front();
     choices_.push_back({file, type, track});
@@ -82,7 +68,7 @@ class ChosenTracks {
   static constexpr size_t kMostChoices = 256;
 
   struct Choice {
-    FileIdentity file;
+    FileStanding file;
     AVMediaType type;
     int track;
   };
@@ -206,7 +192,7 @@ AVStream* TrackReader::ChooseTrack(const std::string& path, AVMediaType type) co
     return parameters.codec_type == type && !isCoverArt && avcodec_find_decoder(parameters.codec_id) &&
            !(hasPictures && DeclaredPixels(parameters) > kMostPixels);
   };
-  const std::optional<FileIdentity> identity = IdentityOf(file_.get());
+  const std::optional<FileStanding> identity = StandingOf(file_.get());
   std::optional<int> chosen = identity ? TracksChosen().Find(*identity, type) : std::nullopt;
   if (chosen && *chosen >= 0 && !(*chosen < std::ssize(tracks) && suits(*tracks[*chosen]))) chosen.reset();
   if (!chosen) {
