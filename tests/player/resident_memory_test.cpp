@@ -10,10 +10,12 @@
 
 #include "core/dialogs.h"
 #include "platform/system/memory_budget.h"
+#include "support/clip_writer.h"
 #include "support/peak_resident.h"
 #include "support/player_process.h"
 #include "support/writers/animation_writer.h"
 #include "support/writers/claim_writer.h"
+#include "support/writers/hostile_writer.h"
 #include "support/writers/import_writer.h"
 #include "support/writers/kqp_writer.h"
 #include "support/writers/model_builder.h"
@@ -204,6 +206,43 @@ TEST_F(ResidentMemory, DISABLED_ImportedModelsShownUnderALimitOfAddressSpace) {
     PlayAndClose(std::nullopt, "Imported" + std::to_string(limit / kMiB),
                  Limit{.resource = RLIMIT_AS, .bytes = limit}, 60s);
   }
+}
+
+// Everything hostile at once, under a limit of address space: every hostile model shown beside heavy imported
+// ones, pictures that claim 16384 by 16384, hostile sounds and a background file whose cover claims 16000 by
+// 16000. The light movie that follows holds what it holds alone.
+TEST_F(ResidentMemory, DISABLED_HostileContentAllAtOnceThenALightMovie) {
+  SaveFile("grid.kqp", WriteKqp(GridModel(100, 100)));
+  SaveFile("light.kqv", WriteKqv(ModelsMovie("grid.kqp", 4, "green.bmp")));
+  SaveFile("Movie.KQV", WriteKqv(ModelsMovie("grid.kqp", 4, "green.bmp")));
+  const Figures alone = PlayAndClose(kGreen, "LightAlone");
+
+  std::vector<std::string> models;
+  std::vector<MovieSound> sounds = {{}};
+  for (const HostileFile& file : WriteHostileFiles(false)) {
+    const std::string name = "hostile/" + file.name + "." + file.target;
+    SaveFile(name, file.bytes);
+    if (file.target == "wav") sounds.push_back({file.name, name});
+    if (file.target != "wav" && file.target != "asx" && file.target != "effect") models.push_back(name);
+  }
+  while (models.size() < 200) models.push_back(models[models.size() % 20]);
+  for (int i = 0; models.size() < 255; ++i) {
+    models.push_back("heavy" + std::to_string(i) + ".lwo");
+    SaveFile(models.back(), WriteLwo(GridModel(200 + i, 100)));
+  }
+  MovieContent hostile = ShownModelsMovie(models, "red.bmp", 10);
+  for (const std::string& picture : SaveClaimingPictures(6, {16384, 16384}))
+    hostile.tracks.insert(hostile.tracks.begin(), {.keys = {{.position = {640, 360}}}, .file = picture});
+  hostile.tracks.resize(std::min<size_t>(hostile.tracks.size(), 256));
+  hostile.sounds = sounds;
+  SaveCoveredClip(DataFolder() / "covered.wav", {.holder = CoverHolder::M4a, .seconds = 4});
+  hostile.hasMedia = true;
+  hostile.mediaFile = "covered.wav";
+  hostile.nextMovie = "light.kqv";
+  SaveFile("Movie.KQV", WriteKqv(hostile));
+  const Figures after =
+      PlayAndClose(kGreen, "LightAfterHostile", Limit{.resource = RLIMIT_AS, .bytes = 7 * kGiB / 2}, 20s);
+  EXPECT_LT(after.settled, alone.settled + 100 * kMiB);
 }
 
 }  // namespace
