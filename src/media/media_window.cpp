@@ -57,7 +57,10 @@ bool StartMedia(std::string name, Playlist files, std::optional<platform::FileSt
 
 bool MediaPlay(const std::string& name, bool loop) {
   MediaState& media = *KQ.media;
-  const std::optional<platform::FileStanding> standing = platform::StandingOf(name);
+  // A list is judged by its entries alone, so that one that is mended plays although the list stays as it
+  // was.
+  const std::optional<platform::FileStanding> standing =
+      NamesPlaylist(name) ? std::nullopt : platform::StandingOf(name);
   const bool refused = standing && media.refused.Hold(*standing);
   Playlist files = refused ? Playlist{} : OpenPlaylist(name, media.refused);
   if (files.empty() && standing) media.refused.Add(*standing);

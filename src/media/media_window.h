@@ -14,7 +14,7 @@ namespace kq {
 
 struct MediaWindow {
   int serial = 0;                                // tells its stop notification from those of earlier windows
-  std::optional<platform::FileStanding> opened;  // the file that the window was opened on
+  std::optional<platform::FileStanding> opened;  // the file that the window was opened on, unless a list
   std::unique_ptr<platform::VideoView> view;     // null without a main window
   std::unique_ptr<Playback> playback;
 };
@@ -34,7 +34,8 @@ struct MediaState {
 // Closes what is playing and plays the file from its beginning. False when it cannot be played: the media
 // window then stays closed. A file that played nothing, at its opening or to its end, is not opened again
 // while it stays as it was, until `ForgetRefusedMedia`, so that a looping movie does not probe it at each of
-// its restarts; nor is an entry of a list that played nothing, at any of the list's loops. The file's natural
+// its restarts; nor is an entry of a list that played nothing, at any of the list's loops or restarts. A list
+// itself is read again each time, so that an entry mended on disk plays. The file's natural
 // end, and nothing else, posts `MessageId::MediaStopped`.
 bool MediaPlay(const std::string& name, bool loop);
 void MediaClose();

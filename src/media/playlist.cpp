@@ -40,10 +40,12 @@ bool CanPlay(const std::string& path) { return LoadMidiFile(path) || platform::C
 
 }  // namespace
 
+bool NamesPlaylist(std::string_view name) { return HasExtension(name, "ASX"); }
+
 Playlist OpenPlaylist(std::string_view name, RefusedFiles& refused) {
   const std::optional<std::string> path = AbsoluteFile(name);
   if (!path) return {};
-  Playlist files = HasExtension(name, "ASX") ? ListedFiles(*path) : Playlist{*path};
+  Playlist files = NamesPlaylist(name) ? ListedFiles(*path) : Playlist{*path};
   // A list plays when one of its entries does. Those that do not are kept, so that one that is mended plays
   // at the next loop; one refused file may stand in many entries.
   const bool plays = std::ranges::any_of(files, [&](const std::string& file) {

@@ -14,6 +14,9 @@ namespace kq {
 // Absolute names on disk, so they hold when the current directory changes.
 using Playlist = std::vector<std::string>;
 
+// Whether the name is that of an ASX list.
+bool NamesPlaylist(std::string_view name);
+
 // The file itself, or the files of an ASX list. Empty when none can be played. The files of `refused` are
 // not tried, and those found to play nothing are added to it; they stay in the list, to be passed over while
 // they stay as they were.

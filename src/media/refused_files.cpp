@@ -1,12 +1,13 @@
 #include "media/refused_files.h"
 
-#include <algorithm>
+#include <optional>
 
 namespace kq {
 
 bool RefusedFiles::Hold(const platform::FileStanding& file) const {
   const std::scoped_lock lock(mutex_);
-  return std::ranges::find(files_, file) != files_.end();
+  const auto found = files_.find(IdOf(file));
+  return found != files_.end() && found->second == file;
 }
 
 bool RefusedFiles::Hold(std::string_view name) const {
@@ -16,9 +17,13 @@ bool RefusedFiles::Hold(std::string_view name) const {
 
 void RefusedFiles::Add(const platform::FileStanding& file) {
   const std::scoped_lock lock(mutex_);
-  std::erase_if(files_, [&](const platform::FileStanding& refused) { return refused.SameFile(file); });
-  if (files_.size() == kMostFiles) files_.pop_front();
-  files_.push_back(file);
+  const auto [entry, added] = files_.insert_or_assign(IdOf(file), file);
+  if (!added) return;
+  oldestFirst_.push_back(entry->first);
+  if (oldestFirst_.size() > kMostFiles) {
+    files_.erase(oldestFirst_.front());
+    oldestFirst_.pop_front();
+  }
 }
 
 void RefusedFiles::Add(std::string_view name) {
@@ -28,6 +33,7 @@ void RefusedFiles::Add(std::string_view name) {
 void RefusedFiles::Forget() {
   const std::scoped_lock lock(mutex_);
   files_.clear();
+  oldestFirst_.clear();
 }
 
 }  // namespace kq

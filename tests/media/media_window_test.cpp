@@ -46,6 +46,28 @@ TEST(AsxFileTest, ReadsLooselyWrittenLists) {
   EXPECT_THAT(ReadAsx(ByteWriter().Text(list).bytes), expected);
 }
 
+TEST(RefusedFilesTest, HoldsEachFileAsItStoodAndForgetsTheOldestPastItsBound) {
+  RefusedFiles refused;
+  const auto file = [](uint64_t inode, uint64_t bytes = 10) {
+    return platform::FileStanding{.device = 1, .inode = inode, .bytes = bytes};
+  };
+  for (uint64_t inode = 0; inode < RefusedFiles::kMostFiles; ++inode) refused.Add(file(inode));
+  EXPECT_TRUE(refused.Hold(file(0)));
+  EXPECT_TRUE(refused.Hold(file(RefusedFiles::kMostFiles - 1)));
+  EXPECT_FALSE(refused.Hold(file(1, 11)));
+
+  refused.Add(file(1, 11));
+  EXPECT_FALSE(refused.Hold(file(1)));
+  EXPECT_TRUE(refused.Hold(file(1, 11)));
+
+  refused.Add(file(RefusedFiles::kMostFiles));
+  EXPECT_FALSE(refused.Hold(file(0)));
+  EXPECT_TRUE(refused.Hold(file(1, 11)));
+  EXPECT_TRUE(refused.Hold(file(RefusedFiles::kMostFiles)));
+  refused.Forget();
+  EXPECT_FALSE(refused.Hold(file(1, 11)));
+}
+
 class MediaTest : public LibraryTest {
  protected:
   Listener ear;
@@ -228,6 +250,46 @@ TEST_F(MediaTest, AListOpensItsEntriesThatPlayNothingOnce) {
   SaveClip(DataFolder() / "claim.AVI", ClipKind::Avi, {{0.2, kRed, 440}});
   HandleMediaStopped(stopped);
   EXPECT_NEAR(ear.Listen(0.15).Between(0.05, 0.1).Pitch(), 440, 8);
+}
+
+// Movies in a ring, each with a list of other damaged files: together they name more than one list holds, and
+// each file is probed at the first turn alone.
+TEST_F(MediaTest, ARingOfListsProbesEachOfItsFilesThatPlayNothingOnce) {
+  std::filesystem::create_directory(DataFolder() / "ring");
+  constexpr int kLists = 3;
+  for (int list = 0; list < kLists; ++list) {
+    std::string text = "<asx>";
+    for (size_t entry = 0; entry < kMostAsxReferences; ++entry) {
+      const std::string name = "ring/" + std::to_string(list) + "-" + std::to_string(entry) + ".wav";
+      SaveText(DataFolder() / name, "RIFF and nothing of a wave");
+      text += "<entry><ref href='" + name + "'/></entry>";
+    }
+    SaveText(DataFolder() / (std::to_string(list) + ".ASX"), text + "</asx>");
+  }
+  const OpenCount opens(DataFolder() / "ring");
+  for (int turn = 0; turn < 3; ++turn) {
+    for (int list = 0; list < kLists; ++list) {
+      SCOPED_TRACE(testing::Message() << "turn " << turn << ", list " << list);
+      EXPECT_FALSE(MediaPlay(std::to_string(list) + ".ASX", true));
+      const int opened = opens.Take();
+      if (turn == 0) {
+        EXPECT_GE(opened, static_cast<int>(kMostAsxReferences));
+      } else {
+        EXPECT_EQ(opened, 0);
+      }
+    }
+  }
+}
+
+// The list stays as it was when its one entry is mended: it plays from its next start on.
+TEST_F(MediaTest, AMendedEntryOfAListThatPlayedNothingPlays) {
+  SaveText(DataFolder() / "entry.wav", "RIFF and nothing of a wave");
+  SaveText(DataFolder() / "list.ASX", "<asx><entry><ref href='entry.wav'/></entry></asx>");
+  EXPECT_FALSE(MediaPlay("list.ASX", true));
+  EXPECT_FALSE(MediaPlay("list.ASX", true));
+  SaveFile(DataFolder() / "entry.wav", WriteTone(440, 0.3));
+  ASSERT_TRUE(MediaPlay("list.ASX", true));
+  EXPECT_NEAR(ear.Listen(0.2).Between(0.05, 0.15).Pitch(), 440, 8);
 }
 
 TEST_F(MediaTest, SurvivesDamagedFiles) {

@@ -239,6 +239,39 @@ TEST_F(Media, AFileThatPlaysNothingIsNotOpenedAgainInAListOrAChain) {
   }
 }
 
+// Movies in a ring, each with a list of damaged files of its own, name more files than one list holds: a file
+// is probed at its first turn alone, however often the ring goes round.
+TEST_F(Media, ARingOfMoviesProbesEachFileOfItsListsOnce) {
+  constexpr auto kPlay = std::chrono::seconds(5);
+  const char* const movies[] = {"Movie.KQV", "b.KQV", "c.KQV"};
+  std::filesystem::create_directory(DataFolder() / "ring");
+  for (int movie = 0; movie < 3; ++movie) {
+    const std::string list = std::to_string(movie) + ".ASX";
+    std::string text = "<asx>";
+    for (size_t entry = 0; entry < kMostAsxReferences; ++entry) {
+      const std::string name = "ring/" + std::to_string(movie) + "-" + std::to_string(entry) + ".wav";
+      SaveText(DataFolder() / name, "RIFF and nothing of a wave");
+      text += "<entry><ref href='" + name + "'/></entry>";
+    }
+    SaveText(DataFolder() / list, text + "</asx>");
+    SaveFile(
+        DataFolder() / movies[movie],
+        WriteKqv(
+            {.frameCount = 20, .hasMedia = true, .mediaFile = list, .nextMovie = movies[(movie + 1) % 3]}));
+  }
+  const OpenCount first(DataFolder() / "ring/0-0.wav");
+  const OpenCount last(DataFolder() / "ring/2-511.wav");
+  Launch();
+  std::this_thread::sleep_for(kPlay);
+  const int opened[] = {first.Take(), last.Take()};
+  RecordProperty("Opens of a file", std::to_string(std::max(opened[0], opened[1])));
+  // Its first file is opened as the player starts, and the last may not have been reached on a slow machine.
+  EXPECT_GE(opened[0], 1);
+  for (const int opens : opened) EXPECT_LE(opens, 3);
+  Xdotool({"key", "Escape"});
+  EXPECT_EQ(ExitCode(), 0);
+}
+
 TEST_F(Media, WithoutASoundDeviceAVideoStillRunsAndNothingIsSaid) {
   SaveFile(DataFolder() / "tune.mid", WriteMidi({MidiTrack().Note(0, 1, kConcertAKey)}));
   Launch({"ALSOFT_DRIVERS=alsa", "ALSA_CONFIG_PATH=/dev/null"});
