@@ -272,6 +272,21 @@ TEST_F(Media, ARingOfMoviesProbesEachFileOfItsListsOnce) {
   EXPECT_EQ(ExitCode(), 0);
 }
 
+// A looping movie's list whose one entry plays nothing: the entry, once mended, is heard at a restart.
+TEST_F(Media, AMendedEntryOfARefusedListIsHeardAtTheMoviesNextRestart) {
+  SaveText(DataFolder() / "entry.wav", "RIFF and nothing of a wave");
+  SaveText(DataFolder() / "list.ASX", "<asx><entry><ref href='entry.wav'/></entry></asx>");
+  SaveFile(DataFolder() / "Movie.KQV",
+           WriteKqv({.frameCount = 30, .hasMedia = true, .mediaFile = "list.ASX"}));
+  Launch(RecordingSound());
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  SaveFile(DataFolder() / "entry.wav", WriteTone(440, 0.5));
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  Xdotool({"key", "Escape"});
+  ASSERT_EQ(ExitCode(), 0);
+  EXPECT_NEAR(Heard().Between(2, 2.5).Pitch(), 440, 8);
+}
+
 TEST_F(Media, WithoutASoundDeviceAVideoStillRunsAndNothingIsSaid) {
   SaveFile(DataFolder() / "tune.mid", WriteMidi({MidiTrack().Note(0, 1, kConcertAKey)}));
   Launch({"ALSOFT_DRIVERS=alsa", "ALSA_CONFIG_PATH=/dev/null"});
