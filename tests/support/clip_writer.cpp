@@ -407,7 +407,7 @@ void WriteMediaFile(const std::filesystem::path& path, AVFormatContext& file,
 }  // namespace
 
 void SaveClip(const std::filesystem::path& path, ClipKind kind, const std::vector<Shot>& shots) {
-  platform::ffmpeg::Silence();
+  platform::ffmpeg::Prepare();
   const Encoding encoding = EncodingOf(kind);
   AVFormatContext* file = nullptr;
   Check(avformat_alloc_output_context2(&file, nullptr, encoding.container, nullptr));
@@ -426,7 +426,7 @@ void SaveClip(const std::filesystem::path& path, ClipKind kind, const std::vecto
 }
 
 void SaveClaimingClip(const std::filesystem::path& path, const ClaimingClipDesc& desc) {
-  platform::ffmpeg::Silence();
+  platform::ffmpeg::Prepare();
   AVFormatContext* file = nullptr;
   Check(avformat_alloc_output_context2(&file, nullptr, desc.programStream ? "vob" : "avi", nullptr));
   for (const ClaimingCodec codec : desc.tracks) {
@@ -470,7 +470,7 @@ void SaveClaimingClip(const std::filesystem::path& path, const ClaimingClipDesc&
 namespace kq::test {
 
 void SaveCoveredClip(const std::filesystem::path& path, const CoveredClipDesc& desc) {
-  platform::ffmpeg::Silence();
+  platform::ffmpeg::Prepare();
   const FileBytes cover = CoverBytes(desc.cover, desc.claimed);
   const std::string mime = MimeType(desc.cover);
   const std::vector<Shot> shots = {{desc.seconds, 0xFFFF0000, 440}};
