@@ -9,6 +9,8 @@
 #include <span>
 #include <stdexcept>
 
+#include <zlib.h>
+
 #include "platform/audio/samples.h"
 #include "platform/system/file_system.h"
 #include "platform/video/ffmpeg.h"
@@ -16,8 +18,6 @@
 #include "support/writers/picture_writer.h"
 #include "support/writers/sound_writer.h"
 #include "support/writers/temp_folder.h"
-
-#include <zlib.h>
 
 extern "C" {
 #include <libavutil/crc.h>
@@ -661,8 +661,9 @@ void SaveTaggedClip(const std::filesystem::path& path, const TaggedClipDesc& des
     case TagHolder::Mp3:
     case TagHolder::Wma:
     case TagHolder::Avi: {
-      const ClipKind kind =
-          desc.holder == TagHolder::Mp3 ? ClipKind::Mp3 : desc.holder == TagHolder::Wma ? ClipKind::Wma : ClipKind::Avi;
+      const ClipKind kind = desc.holder == TagHolder::Mp3   ? ClipKind::Mp3
+                            : desc.holder == TagHolder::Wma ? ClipKind::Wma
+                                                            : ClipKind::Avi;
       SaveClip(path, kind, shots);
       file = platform::ReadFile(path.string()).value();
       file.insert(file.begin(), tags.begin(), tags.end());

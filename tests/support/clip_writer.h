@@ -76,9 +76,9 @@ enum class TagHolder {
 };
 // How each picture of an ID3 tag is held, all of them compressed with zlib.
 enum class TagPicture {
-  Compressed,            // inflates to hundreds of MB of zeros, as its frame says
-  Unsynchronised,        // the same, unsynchronised as well
-  ClaimingPastTheFile,   // its frame says that it inflates to far more than the file holds
+  Compressed,           // inflates to hundreds of MB of zeros, as its frame says
+  Unsynchronised,       // the same, unsynchronised as well
+  ClaimingPastTheFile,  // its frame says that it inflates to far more than the file holds
 };
 
 struct TaggedClipDesc {
