@@ -1,7 +1,7 @@
 // Decodes one track of a media file, frame by frame. For the platform layer's own sources.
 //
-// FFmpeg gets the bytes of that one file and never a name, and only formats that hold their own data are
-// admitted. So nothing in a name or in a file can make it open anything else.
+// FFmpeg gets the bytes of that one file, less its tags (`UntaggedFile`), and never a name, and only formats
+// that hold their own data are admitted. So nothing in a name or in a file can make it open anything else.
 //
 // A file's pictures are held to the same bounds as a picture file's, from the first frame that is decoded,
 // the probe's included: a picture larger than 4096 by 4096, in the container's word or the stream's own, is
