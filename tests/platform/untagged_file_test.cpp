@@ -52,6 +52,13 @@ TEST_F(UntaggedFiles, HideTheirTagsAndNothingElse) {
   const FileBytes sound = RiffChunkBytes("data", FileBytes(40, 7));
   const FileBytes texts = Joined({Name("INFO"), RiffChunkBytes("INAM", Name("name"))});
   const FileBytes padding = RiffChunkBytes("JUNK", texts);
+  // An RF64 tells the size of its sound in a chunk of its own.
+  const auto rf64 = [&](std::string_view tag) {
+    const FileBytes sizes = ByteWriter().Write(uint64_t{0}, uint64_t{40}, uint64_t{20}).Int32(0).bytes;
+    return Joined({ByteWriter().Text("RF64").Int32(-1).Text("WAVE").bytes, RiffChunkBytes("ds64", sizes),
+                   ByteWriter().Text("data").Int32(-1).bytes, FileBytes(40, 7),
+                   RiffChunkBytes(tag, Id3Tag(2))});
+  };
   const struct {
     const char* name;
     FileBytes file, seen;
@@ -64,6 +71,7 @@ TEST_F(UntaggedFiles, HideTheirTagsAndNothingElse) {
       {"a WAV after a tag, with a tag after its sound",
        Joined({Id3Tag(3), RiffFile("WAVE", {sound, RiffChunkBytes("ID3 ", Id3Tag(2))})}),
        RiffFile("WAVE", {sound, RiffChunkBytes("JUNK", Id3Tag(2))})},
+      {"a tag after the sound of an RF64", rf64("id3 "), rf64("JUNK")},
       {"texts in the header of an AVI",
        RiffFile("AVI ",
                 {RiffChunkBytes("LIST", Joined({Name("hdrl"), RiffChunkBytes("LIST", texts)})), sound}),
