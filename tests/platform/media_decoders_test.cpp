@@ -127,6 +127,43 @@ TEST_F(MediaDecoders, CoverPicturesAreNeverDecoded) {
   }
 }
 
+// FFmpeg would inflate what each picture of a tag claims, and hold it, as the file opens.
+TEST_F(MediaDecoders, TagsCostLittleWhateverTheyHoldAndTheSoundPlays) {
+  struct Case {
+    const char* name;
+    TaggedClipDesc desc;
+  };
+  const Case cases[] = {
+      {"a compressed picture in an MP3's tag", {}},
+      {"twelve of them", {.pictures = 12}},
+      {"an unsynchronised one", {.picture = TagPicture::Unsynchronised}},
+      {"one that claims far more than the file", {.picture = TagPicture::ClaimingPastTheFile}},
+      {"four tags in a row", {.tags = 4}},
+      {"a tag in a WAV's chunk", {.holder = TagHolder::WaveChunk}},
+      {"twelve pictures in a WAV's chunk", {.holder = TagHolder::WaveChunk, .pictures = 12}},
+      {"a tag in an AIFF's chunk", {.holder = TagHolder::AiffChunk}},
+      {"twelve pictures in an AIFF's chunk", {.holder = TagHolder::AiffChunk, .pictures = 12}},
+      {"tags before a WAV", {.holder = TagHolder::Wave, .tags = 2}},
+      {"a tag before a WMA", {.holder = TagHolder::Wma}},
+      {"a tag before an AVI", {.holder = TagHolder::Avi}},
+      {"a list of texts in a WAV that claims far more than it holds", {.holder = TagHolder::WaveTexts}},
+  };
+  for (const auto& [name, desc] : cases) {
+    SCOPED_TRACE(name);
+    SaveTaggedClip("tagged.wav", desc);
+    ResetPeakResident();
+    const size_t before = PeakResident();
+    EXPECT_EQ(OpenAsTheMediaWindowDoes("tagged.wav"), desc.holder == TagHolder::Avi);
+    const auto sound = platform::SoundDecoder::Open("tagged.wav");
+    ASSERT_TRUE(sound);
+    size_t frames = 0;
+    for (std::vector<platform::StereoFrame> read; !(read = sound->Read()).empty();) frames += read.size();
+    EXPECT_NEAR(platform::DurationOf(static_cast<int64_t>(frames)).count(), desc.seconds, 0.1);
+    EXPECT_LT(PeakResident(), before + 20 * kMiB + kFreedButResident);
+    EXPECT_EQ(MemoryInUse(), idle);
+  }
+}
+
 // The pictures of a video at the cap are reserved from the budget, the probe's as well, and the video is
 // refused when the budget cannot spare them.
 TEST_F(MediaDecoders, AVideoAtTheCapPlaysWhenTheBudgetCanSpareItsPictures) {

@@ -57,6 +57,36 @@ class Media : public PlayerProcessTest {
     return recording;
   }
 
+  struct Played {
+    size_t peak = 0;
+    // Fifths of a second heard at 440 Hz, of so many.
+    int tuneful = 0;
+    double seconds = 0;
+  };
+  // Plays the file as the background media of a movie that loops, for the time of `kSamples` looks at the
+  // player's memory.
+  Played PlayAsBackground(const std::string& name) {
+    SaveFile(DataFolder() / "Movie.KQV", WriteKqv({.frameCount = 6000, .hasMedia = true, .mediaFile = name}));
+    Launch(RecordingSound());
+    const std::string id = std::to_string(player->Id());
+    size_t most = 0;
+    for (int sample = 0; sample < kSamples; ++sample) {
+      most = std::max(most, Resident(id));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    RecordProperty("MostResidentMiB " + name, std::to_string(most / kMiB));
+    Played played{.peak = PeakResident(id)};
+    Xdotool({"key", "Escape"});
+    EXPECT_EQ(ExitCode(), 0);
+    const Recording heard = Heard();
+    played.seconds = static_cast<double>(heard.frames.size()) / platform::kStreamRate;
+    for (double at = 0; at + 0.2 < played.seconds; at += 0.2)
+      played.tuneful += std::abs(heard.Between(at, at + 0.2).Pitch() - 440) < 8;
+    return played;
+  }
+
+  static constexpr size_t kMiB = size_t{1} << 20;
+  static constexpr int kSamples = 40;
   const std::filesystem::path heardFile = home.Path() / "heard.wav";
 };
 
@@ -179,32 +209,36 @@ TEST_F(Media, AMoviePlaysOnBesideMediaWhosePicturesClaimFarBeyondTheCap) {
 // A background sound whose cover claims far beyond the cap costs no more than one without, whatever holds the
 // cover and whatever the file's name says, and is heard at every loop.
 TEST_F(Media, AMoviesSoundPlaysAndCostsLittleWhateverItsCoverClaims) {
-  constexpr size_t kMiB = size_t{1} << 20;
   constexpr size_t kIdlePlayer = 400 * kMiB;
-  constexpr int kSamples = 40;
   const std::pair<const char*, CoverHolder> cases[] = {
       {"cover.mp3", CoverHolder::Mp3Tag}, {"cover.wav", CoverHolder::WaveTag}, {"m4a.wav", CoverHolder::M4a}};
   for (const auto& [name, holder] : cases) {
     SCOPED_TRACE(name);
     SaveCoveredClip(DataFolder() / name, {.holder = holder, .seconds = 1});
-    SaveFile(DataFolder() / "Movie.KQV", WriteKqv({.frameCount = 6000, .hasMedia = true, .mediaFile = name}));
-    Launch(RecordingSound());
-    const std::string id = std::to_string(player->Id());
-    size_t most = 0;
-    for (int sample = 0; sample < kSamples; ++sample) {
-      most = std::max(most, Resident(id));
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    RecordProperty(std::string("MostResidentMiB ") + name, std::to_string(most / kMiB));
-    EXPECT_LT(PeakResident(id), kIdlePlayer + 300 * kMiB);
-    Xdotool({"key", "Escape"});
-    ASSERT_EQ(ExitCode(), 0);
-    const Recording heard = Heard();
-    const double seconds = static_cast<double>(heard.frames.size()) / platform::kStreamRate;
-    int tuneful = 0;
-    for (double at = 0; at + 0.2 < seconds; at += 0.2)
-      tuneful += std::abs(heard.Between(at, at + 0.2).Pitch() - 440) < 8;
-    EXPECT_GT(tuneful, kSamples / 2 / 2) << "of " << seconds << " s";
+    const Played played = PlayAsBackground(name);
+    EXPECT_LT(played.peak, kIdlePlayer + 300 * kMiB);
+    EXPECT_GT(played.tuneful, kSamples / 2 / 2) << "of " << played.seconds << " s";
+  }
+}
+
+// A background sound whose tags FFmpeg would inflate to gigabytes costs no more than one without, whatever
+// holds them, and is heard at every loop.
+TEST_F(Media, AMoviesSoundPlaysAndCostsLittleWhateverItsTagsHold) {
+  SaveClip(DataFolder() / "plain.mp3", ClipKind::Mp3, {{1, 0, 440}});
+  const size_t idle = PlayAsBackground("plain.mp3").peak;
+  const std::pair<const char*, TaggedClipDesc> cases[] = {
+      {"tags.mp3", {.pictures = 12, .seconds = 1}},
+      {"tags.wav", {.holder = TagHolder::WaveChunk, .pictures = 12, .seconds = 1}},
+      {"tags.aif", {.holder = TagHolder::AiffChunk, .pictures = 12, .seconds = 1}},
+      {"texts.wav", {.holder = TagHolder::WaveTexts, .seconds = 1}},
+  };
+  for (const auto& [name, desc] : cases) {
+    SCOPED_TRACE(name);
+    SaveTaggedClip(DataFolder() / name, desc);
+    const Played played = PlayAsBackground(name);
+    RecordProperty(std::string("PeakMiB ") + name, std::to_string(played.peak / kMiB));
+    EXPECT_LT(played.peak, idle + 100 * kMiB) << "beside " << idle / kMiB << " MiB";
+    EXPECT_GT(played.tuneful, kSamples / 2 / 2) << "of " << played.seconds << " s";
   }
 }
 

@@ -9,6 +9,8 @@
 #include <span>
 #include <stdexcept>
 
+#include <zlib.h>
+
 #include "platform/audio/samples.h"
 #include "platform/system/file_system.h"
 #include "platform/video/ffmpeg.h"
@@ -407,7 +409,7 @@ void WriteMediaFile(const std::filesystem::path& path, AVFormatContext& file,
 }  // namespace
 
 void SaveClip(const std::filesystem::path& path, ClipKind kind, const std::vector<Shot>& shots) {
-  platform::ffmpeg::Silence();
+  platform::ffmpeg::Prepare();
   const Encoding encoding = EncodingOf(kind);
   AVFormatContext* file = nullptr;
   Check(avformat_alloc_output_context2(&file, nullptr, encoding.container, nullptr));
@@ -426,7 +428,7 @@ void SaveClip(const std::filesystem::path& path, ClipKind kind, const std::vecto
 }
 
 void SaveClaimingClip(const std::filesystem::path& path, const ClaimingClipDesc& desc) {
-  platform::ffmpeg::Silence();
+  platform::ffmpeg::Prepare();
   AVFormatContext* file = nullptr;
   Check(avformat_alloc_output_context2(&file, nullptr, desc.programStream ? "vob" : "avi", nullptr));
   for (const ClaimingCodec codec : desc.tracks) {
@@ -470,7 +472,7 @@ void SaveClaimingClip(const std::filesystem::path& path, const ClaimingClipDesc&
 namespace kq::test {
 
 void SaveCoveredClip(const std::filesystem::path& path, const CoveredClipDesc& desc) {
-  platform::ffmpeg::Silence();
+  platform::ffmpeg::Prepare();
   const FileBytes cover = CoverBytes(desc.cover, desc.claimed);
   const std::string mime = MimeType(desc.cover);
   const std::vector<Shot> shots = {{desc.seconds, 0xFFFF0000, 440}};
@@ -524,6 +526,166 @@ void SaveCoveredClip(const std::filesystem::path& path, const CoveredClipDesc& d
     }
   });
   avformat_free_context(file);
+}
+
+namespace {
+
+// What a picture of a tag inflates to: hundreds of MB, yet within the most that FFmpeg may allocate at once.
+constexpr size_t kInflatedPictureBytes = size_t{199} << 20;
+// The header of an attached picture before its bytes: a PNG, the front cover, without a description.
+constexpr std::string_view kPictureHeader("\0image/png\0\3\0", 13);
+static_assert(((kInflatedPictureBytes + kPictureHeader.size()) & 0x80808080) == 0);
+
+ByteWriter& SevenBitsAByte(ByteWriter& writer, size_t size) {
+  for (int shift = 21; shift >= 0; shift -= 7) writer.Byte((size >> shift) & 0x7F);
+  return writer;
+}
+
+// An attached picture of so many zeros, compressed, made once: a deflate of zeros is a thousandth of them.
+const FileBytes& CompressedPicture() {
+  static const FileBytes compressed = [] {
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    const FileBytes zeros(size_t{1} << 20);
+    FileBytes out(kInflatedPictureBytes / 500);
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(kPictureHeader.data()));
+    stream.avail_in = static_cast<uInt>(kPictureHeader.size());
+    deflate(&stream, Z_NO_FLUSH);
+    for (size_t left = kInflatedPictureBytes; left > 0; left -= zeros.size()) {
+      stream.next_in = const_cast<Bytef*>(zeros.data());
+      stream.avail_in = static_cast<uInt>(zeros.size());
+      deflate(&stream, left == zeros.size() ? Z_FINISH : Z_NO_FLUSH);
+    }
+    out.resize(stream.total_out);
+    out.shrink_to_fit();
+    deflateEnd(&stream);
+    return out;
+  }();
+  return compressed;
+}
+
+// Each byte 0xFF is followed by a 0, so that nothing in the frame looks like the start of a sound frame.
+FileBytes Unsynchronised(const FileBytes& bytes) {
+  FileBytes out;
+  for (const uint8_t byte : bytes) {
+    out.push_back(byte);
+    if (byte == 0xFF) out.push_back(0);
+  }
+  return out;
+}
+
+// An ID3v2.4 frame of an attached picture, compressed, with the length that it inflates to before it. FFmpeg
+// reads that length as a plain number rather than seven bits a byte, so it is one whose bytes are all below
+// 0x80: well formed, and what FFmpeg allocates.
+FileBytes CompressedPictureFrame(TagPicture picture) {
+  constexpr int kCompressed = 0x0008, kUnsynchronised = 0x0002, kInflatedLength = 0x0001;
+  ByteWriter body;
+  const bool claims = picture == TagPicture::ClaimingPastTheFile;
+  body.BigEndian32(claims ? 0x7F7F7F7F : kInflatedPictureBytes + kPictureHeader.size());
+  if (claims) {
+    body.Raw(std::span(CompressedPicture()).first(64));
+  } else {
+    body.Raw(CompressedPicture());
+  }
+  int flags = kCompressed | kInflatedLength;
+  if (picture == TagPicture::Unsynchronised) {
+    body.bytes = Unsynchronised(body.bytes);
+    flags |= kUnsynchronised;
+  }
+  ByteWriter frame;
+  frame.Text("APIC");
+  SevenBitsAByte(frame, body.bytes.size()).BigEndian16(flags).Raw(body.bytes);
+  return frame.bytes;
+}
+
+FileBytes Id3Tags(const TaggedClipDesc& desc) {
+  ByteWriter frames;
+  const FileBytes frame = CompressedPictureFrame(desc.picture);
+  for (int i = 0; i < desc.pictures; ++i) frames.Raw(frame);
+  constexpr int kFooter = 0x10;
+  const bool footers = desc.tags > 1;
+  ByteWriter tags;
+  for (int tag = 0; tag < desc.tags; ++tag) {
+    tags.Text("ID3").Byte(4).Byte(0).Byte(footers ? kFooter : 0);
+    SevenBitsAByte(tags, frames.bytes.size()).Raw(frames.bytes);
+    if (footers) SevenBitsAByte(tags.Text("3DI").Byte(4).Byte(0).Byte(kFooter), frames.bytes.size());
+  }
+  return tags.bytes;
+}
+
+// A RIFF list of one text that claims hundreds of MB, all but the list's end past the end of the file.
+FileBytes ClaimingTexts() {
+  ByteWriter list;
+  list.Text("LIST").Int32(kInflatedPictureBytes + 16).Text("INFO");
+  list.Text("INAM").Int32(kInflatedPictureBytes).Text("a title");
+  return list.bytes;
+}
+
+FileBytes AiffWithTag(const FileBytes& tag, double seconds) {
+  constexpr int kRate = 22050;
+  const auto frames = static_cast<uint32_t>(seconds * kRate);
+  // The rate as an 80-bit float: 22050 is 0x5622 × 2^0, so 1.0110... × 2^14.
+  ByteWriter common;
+  common.BigEndian16(1).BigEndian32(frames).BigEndian16(16);
+  common.BigEndian16(16383 + 14).BigEndian32(uint32_t{kRate} << 17).BigEndian32(0);
+  const Signal tone = Sine(440);
+  ByteWriter sound;
+  sound.BigEndian32(0).BigEndian32(0);
+  for (uint32_t frame = 0; frame < frames; ++frame) {
+    sound.BigEndian16(std::lround(tone(1.0 * frame / kRate) * 32767));
+  }
+  ByteWriter body;
+  body.Text("AIFF");
+  const auto chunk = [&](std::string_view id, const FileBytes& bytes) {
+    body.Text(id).BigEndian32(std::ssize(bytes)).Raw(bytes);
+    if (bytes.size() % 2) body.Byte(0);
+  };
+  chunk("COMM", common.bytes);
+  chunk("ID3 ", tag);
+  chunk("SSND", sound.bytes);
+  ByteWriter file;
+  file.Text("FORM").BigEndian32(std::ssize(body.bytes)).Raw(body.bytes);
+  return file.bytes;
+}
+
+}  // namespace
+
+void SaveTaggedClip(const std::filesystem::path& path, const TaggedClipDesc& desc) {
+  platform::ffmpeg::Prepare();
+  const FileBytes tags = Id3Tags(desc);
+  const std::vector<Shot> shots = {{desc.seconds, 0xFFFF0000, 440}};
+  FileBytes file;
+  switch (desc.holder) {
+    case TagHolder::Mp3:
+    case TagHolder::Wma:
+    case TagHolder::Avi: {
+      const ClipKind kind = desc.holder == TagHolder::Mp3   ? ClipKind::Mp3
+                            : desc.holder == TagHolder::Wma ? ClipKind::Wma
+                                                            : ClipKind::Avi;
+      SaveClip(path, kind, shots);
+      file = platform::ReadFile(path.string()).value();
+      file.insert(file.begin(), tags.begin(), tags.end());
+      break;
+    }
+    case TagHolder::Wave:
+      file = tags;
+      std::ranges::copy(WriteTone(440, desc.seconds), std::back_inserter(file));
+      break;
+    case TagHolder::WaveChunk:
+      file = WriteTone(440, desc.seconds);
+      AddWaveChunk(file, "id3 ", tags);
+      break;
+    case TagHolder::WaveTexts: {
+      file = WriteTone(440, desc.seconds);
+      const FileBytes texts = ClaimingTexts();
+      file.insert(file.end(), texts.begin(), texts.end());
+      break;
+    }
+    case TagHolder::AiffChunk: file = AiffWithTag(tags, desc.seconds); break;
+  }
+  SaveFile(path, file);
 }
 
 }  // namespace kq::test

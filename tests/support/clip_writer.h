@@ -64,4 +64,33 @@ struct CoveredClipDesc {
 // A tone of 440 Hz, beside red pictures in a video, with a cover picture.
 void SaveCoveredClip(const std::filesystem::path& path, const CoveredClipDesc& desc);
 
+// Where a file keeps tags that cost FFmpeg far more than their bytes.
+enum class TagHolder {
+  Mp3,        // before the sound of an MP3
+  WaveChunk,  // in an `id3 ` chunk of a WAV, after its sound
+  AiffChunk,  // in an `ID3 ` chunk of an AIFF, before its sound
+  Wave,       // before the RIFF form of a WAV
+  Wma,        // before the header of an ASF
+  Avi,        // before the RIFF form of an AVI of pictures and sound
+  WaveTexts,  // not ID3: a RIFF list of texts after a WAV's sound, whose text claims hundreds of MB
+};
+// How each picture of an ID3 tag is held, all of them compressed with zlib.
+enum class TagPicture {
+  Compressed,           // inflates to hundreds of MB of zeros, as its frame says
+  Unsynchronised,       // the same, unsynchronised as well
+  ClaimingPastTheFile,  // its frame says that it inflates to far more than the file holds
+};
+
+struct TaggedClipDesc {
+  TagHolder holder = TagHolder::Mp3;
+  TagPicture picture = TagPicture::Compressed;
+  // Pictures in each tag, and tags one after another, each with a footer.
+  int pictures = 1;
+  int tags = 1;
+  double seconds = 2;
+};
+
+// A tone of 440 Hz, beside red pictures in a video, with tags.
+void SaveTaggedClip(const std::filesystem::path& path, const TaggedClipDesc& desc);
+
 }  // namespace kq::test

@@ -80,7 +80,7 @@ PixelFormat FormatOf(const AVFrame& frame, const Bitmap& bitmap) {
 
 std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> file, size_t (*following)(Size)) {
   if (file.empty()) return std::nullopt;
-  ffmpeg::Silence();
+  ffmpeg::Prepare();
   const FileKind& kind = KindOf(file);
   ffmpeg::ReservedPictures pictures = ReservationsFor(kind.codec, following);
   const ffmpeg::Ptr<AVFrame> frame = DecodeFrame(kind.codec, file, pictures);

@@ -21,7 +21,7 @@ AviWriter::AviWriter() : state_(std::make_unique<State>()) {}
 AviWriter::~AviWriter() = default;
 
 std::unique_ptr<AviWriter> AviWriter::Create(std::string_view name, Size size, int framesPerSecond) {
-  ffmpeg::Silence();
+  ffmpeg::Prepare();
   const std::optional<std::string> path = ResolveNewFile(name);
   std::unique_ptr<AviWriter> writer(new AviWriter);
   AVFormatContext*& format = writer->state_->format;

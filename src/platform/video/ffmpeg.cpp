@@ -1,11 +1,16 @@
 #include "platform/video/ffmpeg.h"
 
+#include "platform/graphics/resources.h"
+
 extern "C" {
 #include <libavutil/imgutils.h>
 }
 
 namespace platform::ffmpeg {
 namespace {
+
+// A 16-bit picture with alpha is decoded at eight bytes a pixel; its rows and sides are aligned.
+constexpr size_t kMostBytesAtOnce = size_t{kMaxTexturePixels} * 8 + (size_t{16} << 20);
 
 // The decoder's own buffer, and what it holds of the budget.
 struct ReservedBuffer {
@@ -20,6 +25,11 @@ void FreeReservedBuffer(void* opaque, uint8_t*) {
 }
 
 }  // namespace
+
+void Prepare() {
+  [[maybe_unused]] static const bool once =
+      (av_log_set_level(AV_LOG_QUIET), av_max_alloc(kMostBytesAtOnce), true);
+}
 
 void ReservedPictures::Attach(AVCodecContext& codec) {
   codec.opaque = this;

@@ -72,7 +72,10 @@ class ReservedPictures {
   std::function<size_t(Size)> headroom_;
 };
 
-// Damaged content is no reason to write to the terminal.
-inline void Silence() { [[maybe_unused]] static const bool once = (av_log_set_level(AV_LOG_QUIET), true); }
+// Sets FFmpeg up for the player, once, before anything else is asked of it. Damaged content is no reason to
+// write to the terminal. And no one allocation may be larger than the largest picture that the player
+// decodes, at eight bytes a pixel: whatever a file claims that FFmpeg allocates before it reads, past the
+// player's own checks, is bounded.
+void Prepare();
 
 }  // namespace platform::ffmpeg

@@ -6,8 +6,6 @@
 #include <span>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "platform/system/file_system.h"
 
 namespace platform::ffmpeg {
@@ -49,32 +47,36 @@ std::string DecoderNames(AVCodecID codec) {
 // done once while the file stays as it was. Any thread.
 class ChosenTracks {
  public:
-  static constexpr int kNone = -1;
+  // What was found in a file: the index of its track, or none when no track suits.
+  struct Choice {
+    std::optional<int> track;
+  };
 
-  std::optional<int> Find(const FileStanding& file, AVMediaType type) {
+  // Nothing when the file has not been looked at as it stands.
+  std::optional<Choice> Find(const FileStanding& file, AVMediaType type) {
     const std::scoped_lock lock(mutex_);
     const auto found = std::ranges::find_if(
-        choices_, [&](const Choice& choice) { return choice.file == file && choice.type == type; });
-    return found != choices_.end() ? std::optional(found->track) : std::nullopt;
+        choices_, [&](const Remembered& choice) { return choice.file == file && choice.type == type; });
+    return found != choices_.end() ? std::optional(found->choice) : std::nullopt;
   }
 
-  void Remember(const FileStanding& file, AVMediaType type, int track) {
+  void Remember(const FileStanding& file, AVMediaType type, Choice choice) {
     const std::scoped_lock lock(mutex_);
     if (choices_.size() == kMostChoices) choices_.pop_front();
-    choices_.push_back({file, type, track});
+    choices_.push_back({file, type, choice});
   }
 
  private:
   static constexpr size_t kMostChoices = 256;
 
-  struct Choice {
+  struct Remembered {
     FileStanding file;
     AVMediaType type;
-    int track;
+    Choice choice;
   };
 
   std::mutex mutex_;
-  std::deque<Choice> choices_;
+  std::deque<Remembered> choices_;
 };
 
 ChosenTracks& TracksChosen() {
@@ -107,10 +109,10 @@ std::unique_ptr<TrackReader> TrackReader::Open(const std::string& path, AVMediaT
 }
 
 std::unique_ptr<TrackReader> TrackReader::OpenFile(const std::string& path, std::stop_token stop) {
-  Silence();
+  Prepare();
   std::unique_ptr<TrackReader> reader(new TrackReader);
   reader->stop_ = std::move(stop);
-  reader->file_.reset(std::fopen(path.c_str(), "rbe"));
+  reader->file_ = UntaggedFile::Open(path);
   if (!reader->file_ || !reader->OpenFormat() || !reader->FindTracks()) return nullptr;
   return reader;
 }
@@ -141,18 +143,15 @@ bool TrackReader::SizeCheck::PastTheCap(const AVPacket& packet) {
 }
 
 int TrackReader::ReadBytes(void* reader, uint8_t* bytes, int count) {
-  const TrackReader& self = *static_cast<TrackReader*>(reader);
-  const size_t read = self.stop_.stop_requested() ? 0 : std::fread(bytes, 1, count, self.file_.get());
+  TrackReader& self = *static_cast<TrackReader*>(reader);
+  const size_t read = self.stop_.stop_requested() ? 0 : self.file_->Read({bytes, static_cast<size_t>(count)});
   return read > 0 ? static_cast<int>(read) : AVERROR_EOF;
 }
 
 int64_t TrackReader::Seek(void* reader, int64_t offset, int whence) {
-  std::FILE* file = static_cast<TrackReader*>(reader)->file_.get();
-  if (whence == AVSEEK_SIZE) {
-    struct stat status {};
-    return fstat(fileno(file), &status) == 0 ? status.st_size : AVERROR(EIO);
-  }
-  return fseeko(file, offset, whence & ~AVSEEK_FORCE) == 0 ? ftello(file) : AVERROR(EIO);
+  UntaggedFile& file = *static_cast<TrackReader*>(reader)->file_;
+  if (whence == AVSEEK_SIZE) return file.Size();
+  return file.Seek(offset, whence & ~AVSEEK_FORCE).value_or(AVERROR(EIO));
 }
 
 bool TrackReader::OpenFormat() {
@@ -185,34 +184,43 @@ bool TrackReader::FindTracks() {
 // is remembered; what the headers say is checked at every open.
 AVStream* TrackReader::ChooseTrack(const std::string& path, AVMediaType type) const {
   const std::span tracks(format_->streams, format_->nb_streams);
-  const bool hasPictures = type == AVMEDIA_TYPE_VIDEO;
-  const auto suits = [&](const AVStream& track) {
-    const AVCodecParameters& parameters = *track.codecpar;
-    const bool isCoverArt = track.disposition & AV_DISPOSITION_ATTACHED_PIC;
-    return parameters.codec_type == type && !isCoverArt && avcodec_find_decoder(parameters.codec_id) &&
-           !(hasPictures && DeclaredPixels(parameters) > kMostPixels);
+  const std::optional<FileStanding> identity = StandingOf(file_->File());
+  std::optional<ChosenTracks::Choice> choice = identity ? TracksChosen().Find(*identity, type) : std::nullopt;
+  const auto stillSuits = [&](int track) {
+    return track < std::ssize(tracks) && Suits(*tracks[track], type);
   };
-  const std::optional<FileStanding> identity = StandingOf(file_.get());
-  std::optional<int> chosen = identity ? TracksChosen().Find(*identity, type) : std::nullopt;
-  if (chosen && *chosen >= 0 && !(*chosen < std::ssize(tracks) && suits(*tracks[*chosen]))) chosen.reset();
-  if (!chosen) {
-    bool certain = true;
-    const auto found = std::ranges::find_if(tracks, [&](const AVStream* track) {
-      if (!suits(*track)) return false;
-      if (!hasPictures) return true;
-      const std::optional<bool> claims = ClaimsPastTheCap(path, *track);
-      certain = certain && claims.has_value();
-      return !claims.value_or(true);
-    });
-    chosen = found != tracks.end() ? (*found)->index : ChosenTracks::kNone;
-    // A stop cuts the checks short, and their verdict with them; so does a track that could not be read.
-    if (identity && certain && !stop_.stop_requested()) TracksChosen().Remember(*identity, type, *chosen);
+  if (choice && choice->track && !stillSuits(*choice->track)) choice.reset();
+  if (!choice) {
+    const Verdict verdict = FindTrack(path, type);
+    choice = {verdict.track};
+    if (identity && verdict.certain) TracksChosen().Remember(*identity, type, *choice);
   }
-  const bool exists = *chosen >= 0 && *chosen < std::ssize(tracks);
-  for (AVStream* track : tracks) {
-    track->discard = exists && track->index == *chosen ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+  for (AVStream* track : tracks)
+    track->discard = track->index == choice->track ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+  return choice->track ? tracks[*choice->track] : nullptr;
+}
+
+bool TrackReader::Suits(const AVStream& track, AVMediaType type) {
+  const AVCodecParameters& parameters = *track.codecpar;
+  const bool isCoverArt = track.disposition & AV_DISPOSITION_ATTACHED_PIC;
+  return parameters.codec_type == type && !isCoverArt && avcodec_find_decoder(parameters.codec_id) &&
+         !(type == AVMEDIA_TYPE_VIDEO && DeclaredPixels(parameters) > kMostPixels);
+}
+
+TrackReader::Verdict TrackReader::FindTrack(const std::string& path, AVMediaType type) const {
+  Verdict verdict;
+  for (const AVStream* track : std::span(format_->streams, format_->nb_streams)) {
+    if (!Suits(*track, type)) continue;
+    const std::optional<bool> claims =
+        type == AVMEDIA_TYPE_VIDEO ? ClaimsPastTheCap(path, *track) : std::optional(false);
+    verdict.certain = verdict.certain && claims.has_value();
+    if (!claims.value_or(true)) {
+      verdict.track = track->index;
+      break;
+    }
   }
-  return exists ? tracks[*chosen] : nullptr;
+  verdict.certain = verdict.certain && !stop_.stop_requested();
+  return verdict;
 }
 
 // Reads the track's packets in the span that the probe reads, with a reader of its own.

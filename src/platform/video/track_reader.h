@@ -1,7 +1,7 @@
 // Decodes one track of a media file, frame by frame. For the platform layer's own sources.
 //
-// FFmpeg gets the bytes of that one file and never a name, and only formats that hold their own data are
-// admitted. So nothing in a name or in a file can make it open anything else.
+// FFmpeg gets the bytes of that one file, less its tags (`UntaggedFile`), and never a name, and only formats
+// that hold their own data are admitted. So nothing in a name or in a file can make it open anything else.
 //
 // A file's pictures are held to the same bounds as a picture file's, from the first frame that is decoded,
 // the probe's included: a picture larger than 4096 by 4096, in the container's word or the stream's own, is
@@ -11,13 +11,13 @@
 // remembered while the file stays as it was, since choosing may read the file once for each of its tracks.
 #pragma once
 
-#include <cstdio>
 #include <optional>
 #include <stop_token>
 #include <string>
 
 #include "platform/audio/samples.h"
 #include "platform/video/ffmpeg.h"
+#include "platform/video/untagged_file.h"
 
 namespace platform::ffmpeg {
 
@@ -59,7 +59,15 @@ class TrackReader {
   static int64_t Seek(void* reader, int64_t offset, int whence);
   bool OpenFormat();
   bool FindTracks();
+  // The first track that suits, and whether that holds while the file stays as it was: a stop cuts the
+  // checks short, and a track that could not be read again leaves it open.
+  struct Verdict {
+    std::optional<int> track;
+    bool certain = true;
+  };
   AVStream* ChooseTrack(const std::string& path, AVMediaType type) const;
+  static bool Suits(const AVStream& track, AVMediaType type);
+  Verdict FindTrack(const std::string& path, AVMediaType type) const;
   // Nothing when the track could not be read again, which counts as a claim past the cap.
   std::optional<bool> ClaimsPastTheCap(const std::string& path, const AVStream& track) const;
   bool Probe(const AVStream& track);
@@ -67,7 +75,7 @@ class TrackReader {
   void FeedCodec();
 
   std::stop_token stop_;
-  Ptr<std::FILE> file_;
+  std::optional<UntaggedFile> file_;
   Ptr<AVIOContext> io_;
   Ptr<AVFormatContext> format_;
   ReservedPictures pictures_{1, [](Size) { return size_t{0}; }};
