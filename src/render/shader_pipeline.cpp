@@ -133,7 +133,8 @@ class ScenePasses {
     Start("SpecularDraw", targets_.specular, {.color = kOpaqueBlack});
     effect_.SetTexture("Tex2", targets_.depthOfField);
     std::swap(Renderer.normalDraw, Renderer.specularOnly);
-    const platform::ScopeExit ordinaryGroupsAgain([] { std::swap(Renderer.normalDraw, Renderer.specularOnly); });
+    const platform::ScopeExit ordinaryGroupsAgain(
+        [] { std::swap(Renderer.normalDraw, Renderer.specularOnly); });
     RenderHLSL_3D(&effect_);
   }
 
