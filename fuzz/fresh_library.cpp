@@ -91,7 +91,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     artifactPrefix = artifactPrefix || (libFuzzers && argument.starts_with("-artifact_prefix="));
     ignored = ignored || argument == "-ignore_remaining_args=1";
   }
-  if (!artifactPrefix) arguments.push_back("-artifact_prefix=" + (fs::current_path() / "").string());
+  if (!artifactPrefix && !arguments.empty()) {
+    arguments.insert(arguments.begin() + 1, "-artifact_prefix=" + (fs::current_path() / "").string());
+  }
+  pointers.reserve(arguments.size() + 1);
   for (std::string& argument : arguments) pointers.push_back(argument.data());
   pointers.push_back(nullptr);
   *argc = static_cast<int>(arguments.size());
