@@ -133,7 +133,8 @@ class ShaderFrameMemory : public EffectScene {
 // The shader frame draws its scene into targets of its own, then copies it to the back buffer. When memory
 // cuts the scene short, the frame goes on in the back buffer all the same: the fade is drawn there, and the
 // next frame is drawn there too. Whole frames first load the effects, make the targets and have the driver
-// make the shaders of the fade; a grid of 7,680 quads drawn from its faces then needs more room than is left.
+// make the shaders of the fade; a grid of 7,680 quads drawn from its faces, hidden until then, then needs
+// more room than is left.
 TEST_F(ShaderFrameMemory, AFrameThatMemoryCutsShortDrawsItsOverlayOnTheBackBuffer) {
   Model3& grid = PlaceInMode(WhiteFromFaces(GridModel(120, 64)), RenderMode::Faces);
   grid.visible = false;
