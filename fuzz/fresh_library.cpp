@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "anim/animation_clocks.h"
 #include "app/global_records.h"
@@ -42,7 +44,63 @@ Surroundings& TheSurroundings() {
 
 constexpr int kMotionsPosed = 4;
 
+// The flags of libFuzzer whose value is a path.
+constexpr std::array kPathFlags = {"-artifact_prefix=",    "-exact_artifact_path=", "-dict=",
+                                   "-merge_control_file=", "-features_dir=",        "-mutation_graph_file="};
+
+std::string Absolute(std::string_view path) { return path.empty() ? "" : fs::absolute(path).string(); }
+
+// The seeds are a list of files with commas between, or a file that holds such a list.
+std::string AbsoluteSeeds(std::string_view list) {
+  if (list.starts_with('@')) return '@' + Absolute(list.substr(1));
+  std::string seeds;
+  for (size_t start = 0; start <= list.size();) {
+    const size_t end = std::min(list.find(',', start), list.size());
+    if (start > 0) seeds += ',';
+    seeds += Absolute(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return seeds;
+}
+
+std::string AbsoluteArgument(std::string_view argument) {
+  if (!argument.starts_with('-')) return Absolute(argument);
+  for (const std::string_view flag : kPathFlags) {
+    if (argument.starts_with(flag)) return std::string(flag) + Absolute(argument.substr(flag.size()));
+  }
+  constexpr std::string_view kSeeds = "-seed_inputs=";
+  if (argument.starts_with(kSeeds))
+    return std::string(kSeeds) + AbsoluteSeeds(argument.substr(kSeeds.size()));
+  return std::string(argument);
+}
+
 }  // namespace
+
+// libFuzzer reads the corpus and writes what it finds by the paths of its command line after this, while
+// every input makes the data folder the current directory. So those paths are made absolute here, and the
+// crash files, which would go to the current directory, go to the one the fuzzer was started in.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static std::vector<std::string> arguments;
+  static std::vector<char*> pointers;
+  bool artifactPrefix = false, ignored = false;
+  for (int i = 0; i < *argc; ++i) {
+    const std::string_view argument = (*argv)[i];
+    // The program's name, and what follows -ignore_remaining_args=1, are none of libFuzzer's.
+    const bool libFuzzers = i > 0 && !ignored;
+    arguments.push_back(libFuzzers ? AbsoluteArgument(argument) : std::string(argument));
+    artifactPrefix = artifactPrefix || (libFuzzers && argument.starts_with("-artifact_prefix="));
+    ignored = ignored || argument == "-ignore_remaining_args=1";
+  }
+  if (!artifactPrefix && !arguments.empty()) {
+    arguments.insert(arguments.begin() + 1, "-artifact_prefix=" + (fs::current_path() / "").string());
+  }
+  pointers.reserve(arguments.size() + 1);
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  *argc = static_cast<int>(arguments.size());
+  *argv = pointers.data();
+  return 0;
+}
 
 FreshLibrary::FreshLibrary() {
   const Surroundings& surroundings = TheSurroundings();

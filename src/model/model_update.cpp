@@ -57,7 +57,10 @@ void UpdateModelsPerFrame() {
   for (int index = 0; index < ObjectCount(); ++index) UpdateObjectMatrix(index);
   for (int id = 0; id < Model3Count(); ++id) {
     // What is left of a frame that the device has given up would be posed for nothing.
-    if (KQ.device && !KQ.device->FrameGoesOn()) return;
+    if (KQ.device) {
+      KQ.device->AskFrameBreak();
+      if (KQ.device->FrameGivenUp()) return;
+    }
     Model3* model = GetModel3(id);
     if (!IsModel3Drawable(model)) continue;
     PrepareRenderMode(*model);

@@ -18,7 +18,7 @@ void DrawGroup(Effect& effect, const ModelDraw& draw, int groupIndex) {
   if (group.DrawMode == DrawMode::Hidden || !buffers) return;
 
   platform::Device& device = TheDevice();
-  BeginGroupAlphaTest(group);
+  const GroupAlphaTest alphaTest(group);
   SetGroupMaterial(group, GroupTexture(draw, groupIndex));
   device.SetStreamSource(buffers->vertices, sizeof(BlendVertex));
   device.SetIndices(buffers->indexes);
@@ -26,7 +26,6 @@ void DrawGroup(Effect& effect, const ModelDraw& draw, int groupIndex) {
     device.DrawIndexedPrimitive(platform::PrimitiveType::TriangleList, 0, buffers->count / 3);
   };
   KQ.LibrarySettings.ShaderMode ? drawTriangles() : effect.ForEachPass(device, drawTriangles);
-  EndGroupAlphaTest(group);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ void DrawBumpMapped(int objectIndex) {
   platform::Device& device = TheDevice();
 
   effect->SetTechnique(bump.technique);
-  effect->Begin(device);
+  const Effect::Running running(*effect, device);
   effect->Pass(0);
   effect->SetMatrix(bump.worldViewProjection, device.State().WorldViewProjection());
   const Matrix toModel = MatrixInverse(device.GetTransform(platform::Transform::World));
@@ -84,7 +84,6 @@ void DrawBumpMapped(int objectIndex) {
     SetDrawMode(group.DrawMode);
     if (group.DrawMode != DrawMode::Curved) DrawPolygons(model, group);
   }
-  effect->End();
 }
 
 }  // namespace kq

@@ -6,6 +6,7 @@
 #include "core/light.h"
 #include "core/log.h"
 #include "media/media_window.h"
+#include "platform/system/scope_exit.h"
 #include "render/flat_shadows.h"
 #include "render/model_drawing.h"
 #include "render/outlines.h"
@@ -56,44 +57,30 @@ void SetProjectedTextureMatrix() {
   TheDevice().SetTextureStageState(1, &platform::TextureStage::textureTransform, true);
 }
 
-// False while the library is frozen: then not even the overlay is drawn.
+// While the library is frozen it draws nothing, and the frame then has no overlay either.
 void DrawFixedFunctionScene() {
   if (ToonRampLoaded()) SetProjectedTextureMatrix();
   SetDefaultRenderStates();
   if (KQ.frozen) return;
+  const platform::ScopeExit placedAtTheOrigin([] { SetWorldTransform({}, {}, {1, 1, 1}); });
   DrawAnimatedObjectParts();
   DrawQueuedGroups();
   DrawBlobShadows();
   DrawPlanarShadows();
   DrawStencilShadows();
   DrawOutlines();
-  SetWorldTransform({}, {}, {1, 1, 1});
 }
 
 // What a frame draws depends on its content, and the memory that is left may not hold it all: the draw
-// lists, the vertices drawn from memory, what the device batches and uploads. `restore` puts back what a
-// pass cut short leaves changed.
+// lists, the vertices drawn from memory, what the device batches and uploads. A pass that is cut short puts
+// back what it changed on the device as it leaves, so what follows starts from where a whole pass ends.
 template <class Drawing>
-void DrawWhatFits(const Drawing& draw, void (*restore)() = nullptr) {
+void DrawWhatFits(const Drawing& draw) {
   try {
     draw();
   } catch (const std::bad_alloc&) {
     NoteFrameShortOfMemory();
-    if (restore) restore();
   }
-}
-
-// The states that the passes of the scene change and set back when they end.
-void RestoreSceneStates() {
-  using namespace platform;
-  Device& device = TheDevice();
-  device.SetRenderState(&RenderStates::cullMode, CullMode::CounterClockwise);
-  device.SetRenderState(&RenderStates::zWriteEnable, true);
-  device.SetRenderState(&RenderStates::stencilEnable, false);
-  device.SetRenderState(&RenderStates::shadeMode, ShadeMode::Gouraud);
-  device.SetRenderState(&RenderStates::alphaBlendEnable, false);
-  device.SetRenderState(&RenderStates::fillMode, FillMode::Solid);
-  SetWorldTransform({}, {}, {1, 1, 1});
 }
 
 }  // namespace
@@ -117,15 +104,13 @@ void RenderFrame() {
 
   if (Failed(device.BeginScene())) return;
   // A scene that memory cuts short still has its overlay: the fade, the text and the pictures.
-  DrawWhatFits(
-      [&] {
-        if (shaded) {
-          KQ.frozen ? ClearBackBuffer() : RenderShaderFrame();
-        } else {
-          DrawFixedFunctionScene();
-        }
-      },
-      RestoreSceneStates);
+  DrawWhatFits([&] {
+    if (shaded) {
+      KQ.frozen ? ClearBackBuffer() : RenderShaderFrame();
+    } else {
+      DrawFixedFunctionScene();
+    }
+  });
   if (shaded || !KQ.frozen) {
     device.SetTexture(0, nullptr);
     device.SetTexture(1, nullptr);

@@ -33,13 +33,13 @@ void EndModelStates() {
   TheDevice().SetTexture(0, nullptr);
 }
 
-void BeginGroupAlphaTest(const Model3Group& group) {
+GroupAlphaTest::GroupAlphaTest(const Model3Group& group) : group_(group) {
   TheDevice().SetRenderState(&RenderStates::alphaTestEnable, group.AlphaTestSwitch);
   if (group.AlphaTestSwitch) TheDevice().SetRenderState(&RenderStates::alphaRef, group.AlphaReference);
 }
 
-void EndGroupAlphaTest(const Model3Group& group) {
-  if (group.AlphaTestSwitch) TheDevice().SetRenderState(&RenderStates::alphaTestEnable, false);
+GroupAlphaTest::~GroupAlphaTest() {
+  if (group_.AlphaTestSwitch) TheDevice().SetRenderState(&RenderStates::alphaTestEnable, false);
 }
 
 TexturePtr GroupTexture(const ModelDraw& draw, int groupIndex) {

@@ -26,8 +26,17 @@ void SetModelLighting(const Model3& model);
 // Solid fill, and no texture.
 void EndModelStates();
 
-void BeginGroupAlphaTest(const Model3Group& group);
-void EndGroupAlphaTest(const Model3Group& group);
+// The group's alpha test while it lives, however the group's drawing ends.
+class GroupAlphaTest {
+ public:
+  explicit GroupAlphaTest(const Model3Group& group);
+  GroupAlphaTest(const GroupAlphaTest&) = delete;
+  GroupAlphaTest& operator=(const GroupAlphaTest&) = delete;
+  ~GroupAlphaTest();
+
+ private:
+  const Model3Group& group_;
+};
 
 // The texture that the group's track shows now, or else the group's own; null for none.
 TexturePtr GroupTexture(const ModelDraw& draw, int groupIndex);

@@ -3,6 +3,7 @@
 #include "anim/obj2_table.h"
 #include "anim/particles.h"
 #include "core/scene.h"
+#include "platform/system/scope_exit.h"
 #include "render/figure_drawing.h"
 #include "render/primitives.h"
 
@@ -19,9 +20,11 @@ void DrawCutOutPart(Obj2* object, const KeyAnimationKey& key) {
   if (!object) return;
   object->visible = true;
   SetBlendMode2D(static_cast<BlendMode2D>(key.blendMode));
+  const platform::ScopeExit putBack([object] {
+    SetBlendMode2D(BlendMode2D::Alpha);
+    object->visible = false;
+  });
   DrawObj2(object);
-  SetBlendMode2D(BlendMode2D::Alpha);
-  object->visible = false;
 }
 
 void DrawInstance(KeyAnimation& definition, KeyAnimationInstance& instance) {
@@ -44,10 +47,10 @@ void DrawParticle(const Particle& particle) {
   const ParticleVector& size = particle.size.value;
   const auto [red, green, blue, alpha] = particle.color.value;
   SetBlendMode2D(static_cast<BlendMode2D>(key->blendMode));
+  const platform::ScopeExit alphaBlendingAgain([] { SetBlendMode2D(BlendMode2D::Alpha); });
   DrawImage(GetKeyAnimation(particle.definition)->ImageOf(*key), WholeUnits({place[0], place[1]}),
             particle.rotation.value[2], {std::max(size[0], 0.0f), std::max(size[1], 0.0f)},
             ClampedColor({red, green, blue, alpha}));
-  SetBlendMode2D(BlendMode2D::Alpha);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/scene.h"
 #include "model/model_table.h"
 #include "model/objects.h"
+#include "platform/system/scope_exit.h"
 #include "render/bone_effect.h"
 #include "render/face_drawing.h"
 #include "render/group_states.h"
@@ -66,7 +67,7 @@ void DrawFixedFunctionGroup(const ModelDraw& draw, int groupIndex) {
   // The group before may have drawn a line, or in a draw mode of its own.
   SetModelFill(draw.model);
   SetModelLighting(draw.model);
-  BeginGroupAlphaTest(group);
+  const GroupAlphaTest alphaTest(group);
   SetGroupMaterial(group, group.TextureSwitch ? GroupTexture(draw, groupIndex) : nullptr);
   bool skinned = draw.IsSkinned();
   if (draw.model.RenderMode == RenderMode::Faces) {
@@ -78,11 +79,11 @@ void DrawFixedFunctionGroup(const ModelDraw& draw, int groupIndex) {
     skinned = false;
   }
   DrawGroupPointsAndLines(draw.model, group, skinned);
-  EndGroupAlphaTest(group);
 }
 
 void DrawGroups(const ModelDraw& draw) {
   if (draw.model.faces.empty() || FrameGivenUp()) return;
+  const platform::ScopeExit endStates(EndModelStates);
   SetModelFill(draw.model);
   SetModelLighting(draw.model);
   switch (draw.model.RenderMode) {
@@ -104,7 +105,6 @@ void DrawGroups(const ModelDraw& draw) {
       Renderer.bumpGround.ready ? DrawBumpGround() : InitBumpGround();
       break;
   }
-  EndModelStates();
 }
 
 // At the object's place, with its z axis towards the camera, and neither turned nor scaled by the object.

@@ -4,6 +4,7 @@
 #include "core/light.h"
 #include "model/model_table.h"
 #include "model/objects.h"
+#include "platform/system/scope_exit.h"
 #include "render/face_drawing.h"
 #include "render/group_states.h"
 #include "render/model_drawing.h"
@@ -51,6 +52,10 @@ void DrawOutline(const Model3& model, const Model3RenderData& data) {
 }  // namespace
 
 void DrawOutlines() {
+  const platform::ScopeExit litAndSolid([] {
+    LightingEnable(true);
+    TheDevice().SetRenderState(&platform::RenderStates::fillMode, platform::FillMode::Solid);
+  });
   for (int index = 0; index < ObjectCount() && !FrameGivenUp(); ++index) {
     const KQL::OBJECT* object = ObjectGet(index);
     const Model3* model = GetModel3(object->modelId);
@@ -58,8 +63,6 @@ void DrawOutlines() {
     SetObjectTransform(index);
     DrawOutline(*model, *GetModel3RenderData(object->modelId));
   }
-  LightingEnable(true);
-  TheDevice().SetRenderState(&platform::RenderStates::fillMode, platform::FillMode::Solid);
 }
 
 }  // namespace kq

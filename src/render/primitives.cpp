@@ -2,6 +2,7 @@
 
 #include "core/light.h"
 #include "core/numeric.h"
+#include "platform/system/scope_exit.h"
 #include "render/scene_renderer.h"
 
 namespace kq {
@@ -39,8 +40,8 @@ void SetFillAndShade(platform::FillMode fill, platform::ShadeMode shade) {
 
 void DrawUnlit(PrimitiveType type, std::initializer_list<SceneVertex> vertices) {
   LightingEnable(false);
+  const platform::ScopeExit litAgain([] { LightingEnable(true); });
   Draw(type, vertices);
-  LightingEnable(true);
 }
 
 }  // namespace
@@ -86,10 +87,12 @@ void DrawTriangle2D(const Vertex2D& a, const Vertex2D& b, const Vertex2D& c) {
 
 void DrawQuad2D(const std::array<Vertex2D, 4>& corners) {
   ApplyBlendMode2D();
+  const platform::ScopeExit alphaBlendingAgain([] {
+    SetBlendMode2D(BlendMode2D::Alpha);
+    ApplyBlendMode2D();
+  });
   Draw(PrimitiveType::TriangleFan,
        {ToScreen(corners[0]), ToScreen(corners[1]), ToScreen(corners[2]), ToScreen(corners[3])});
-  SetBlendMode2D(BlendMode2D::Alpha);
-  ApplyBlendMode2D();
 }
 
 void DrawRect2D(const platform::Rect& rect, Argb color) {

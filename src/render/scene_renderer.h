@@ -22,13 +22,15 @@
 namespace kq {
 
 struct SceneRenderer {
-  std::vector<DrawItem> opaque;       // in queue order
-  std::vector<DrawItem> translucent;  // far to near
+  // The opaque items stay in the order they were queued; the translucent ones go from far to near.
+  std::vector<DrawItem> opaque;
+  std::vector<DrawItem> translucent;
 
   // Which groups `DrawModel3Group` draws: the ordinary ones, and those of the specular pass.
   bool normalDraw = true;
   bool specularOnly = false;
-  int SelectedBone = 0;  // of the skin-weight view
+  // The bone whose weights the skin-weight view shows.
+  int SelectedBone = 0;
 
   std::vector<SceneVertex> DrawVertexScratch;
   kq::CurvedTriangleTables CurvedTriangleTables;
@@ -45,8 +47,10 @@ struct SceneRenderer {
   kq::BlendMode2D BlendMode2D = BlendMode2D::Alpha;
   kq::LineBatch LineBatch;
   TextState text;
-  uint64_t drawnPolygons = 0;      // of 2D bone models
-  bool toldShortOfMemory = false;  // the log, that a frame drew less for want of memory
+  // The polygons of 2D bone models drawn so far.
+  uint64_t drawnPolygons = 0;
+  // Whether the log has been told that a frame drew less for want of memory.
+  bool toldShortOfMemory = false;
 };
 
 extern SceneRenderer Renderer;

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/scene.h"
 #include "model/objects.h"
+#include "platform/system/scope_exit.h"
 #include "render/frame.h"
 #include "render/model_drawing.h"
 #include "render/scene_renderer.h"
@@ -132,8 +133,9 @@ class ScenePasses {
     Start("SpecularDraw", targets_.specular, {.color = kOpaqueBlack});
     effect_.SetTexture("Tex2", targets_.depthOfField);
     std::swap(Renderer.normalDraw, Renderer.specularOnly);
+    const platform::ScopeExit ordinaryGroupsAgain(
+        [] { std::swap(Renderer.normalDraw, Renderer.specularOnly); });
     RenderHLSL_3D(&effect_);
-    std::swap(Renderer.normalDraw, Renderer.specularOnly);
   }
 
   void DrawBloom() {
@@ -161,11 +163,13 @@ void RenderShaderPasses() {
   Effect* effect = RequireEffect(EffectId::HLSL_3D);
   if (!effect) return;
   platform::Device& device = TheDevice();
-  const TexturePtr target = device.State().renderTarget;
-  const platform::DepthSurfacePtr depth = device.State().depthSurface;
+  // The frame goes on where it was drawn before the passes, however they end.
+  const platform::ScopeExit targetAgain(
+      [&device, target = device.State().renderTarget, depth = device.State().depthSurface] {
+        device.SetRenderTarget(target);
+        device.SetDepthStencilSurface(depth);
+      });
   ScenePasses(*effect).Run();
-  device.SetRenderTarget(target);
-  device.SetDepthStencilSurface(depth);
 }
 
 void CopyToBackBuffer() {

@@ -9,6 +9,7 @@
 #include "core/scene.h"
 #include "model/model_table.h"
 #include "model/objects.h"
+#include "platform/system/scope_exit.h"
 #include "render/model_drawing.h"
 #include "render/scene_renderer.h"
 
@@ -162,13 +163,15 @@ void StencilShadowPasses() {
   device.SetRenderState(&RenderStates::alphaBlendEnable, true);
   device.SetRenderState(&RenderStates::srcBlend, Blend::Zero);
   device.SetRenderState(&RenderStates::destBlend, Blend::One);
+  const platform::ScopeExit shadedCulledAndWritten([&device] {
+    device.SetRenderState(&RenderStates::shadeMode, ShadeMode::Gouraud);
+    device.SetRenderState(&RenderStates::cullMode, CullMode::CounterClockwise);
+    device.SetRenderState(&RenderStates::zWriteEnable, true);
+  });
   DrawShadowVolumes();
   device.SetRenderState(&RenderStates::cullMode, CullMode::Clockwise);
   device.SetRenderState(&RenderStates::stencilPass, StencilOp::Decr);
   DrawShadowVolumes();
-  device.SetRenderState(&RenderStates::shadeMode, ShadeMode::Gouraud);
-  device.SetRenderState(&RenderStates::cullMode, CullMode::CounterClockwise);
-  device.SetRenderState(&RenderStates::zWriteEnable, true);
 }
 
 // Follows the passes, whose stencil test and blending are still on.
@@ -186,8 +189,6 @@ void DarkenStencilArea() {
   device.SetFVF(QuadVertex::kFvf);
   device.SetStreamSource(Renderer.stencilShadows.quad, sizeof(QuadVertex));
   device.DrawPrimitive(platform::PrimitiveType::TriangleStrip, 0, 2);
-  device.SetRenderState(&RenderStates::zEnable, true);
-  device.SetRenderState(&RenderStates::stencilEnable, false);
 }
 
 }  // namespace
@@ -199,6 +200,11 @@ void DrawStencilShadows() {
     FillShadowQuad();
   }
   BuildShadowVolumes();
+  // The darkening needs the stencil test that the passes switch on; both leave it off again.
+  const platform::ScopeExit depthTestedAndNoStencil([] {
+    TheDevice().SetRenderState(&RenderStates::zEnable, true);
+    TheDevice().SetRenderState(&RenderStates::stencilEnable, false);
+  });
   StencilShadowPasses();
   DarkenStencilArea();
 }

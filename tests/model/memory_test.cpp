@@ -1,6 +1,8 @@
 // Models against the memory budget.
 #include "model/memory.h"
 
+#include <atomic>
+
 #include <malloc.h>
 
 #include "core/library_state.h"
@@ -12,6 +14,20 @@
 #include "support/peak_resident.h"
 #include "support/writers/kqp_writer.h"
 #include "support/writers/x_writer.h"
+
+// The model tests are linked with every call of malloc_trim wrapped (tests/CMakeLists.txt), so that they can
+// tell when the player hands freed memory back.
+namespace {
+std::atomic<uint64_t> handedBack = 0;
+}  // namespace
+
+// NOLINTBEGIN(bugprone-reserved-identifier, cert-dcl37-c, cert-dcl51-cpp): the linker's names
+extern "C" int __real_malloc_trim(size_t pad);
+extern "C" int __wrap_malloc_trim(size_t pad) {
+  ++handedBack;
+  return __real_malloc_trim(pad);
+}
+// NOLINTEND(bugprone-reserved-identifier, cert-dcl37-c, cert-dcl51-cpp)
 
 namespace kq::test {
 namespace {
@@ -69,11 +85,11 @@ TEST_F(ModelMemory, AModelThatTheBudgetCannotSpareFailsAsAMissingFileDoes) {
     const int id = Model3_LoadSync("grid.kqp");
     EXPECT_FALSE(IsModel3Loaded(id));
     EXPECT_THAT(log.Lines(), Contains(testing::EndsWith("grid.kqp を開くことができませんでした。")));
-    const uint64_t returns = platform::FreedMemoryReturns();
+    const uint64_t returns = handedBack.load();
     ReleasePendingModel3();
     EXPECT_EQ(GetModel3(id), nullptr);
     EXPECT_EQ(MemoryInUse(), idle);
-    EXPECT_EQ(platform::FreedMemoryReturns(), returns);
+    EXPECT_EQ(handedBack.load(), returns);
   }
 }
 
@@ -95,11 +111,11 @@ TEST_F(ModelMemory, WhatAReleasedModelHeldLeavesTheResidentMemory) {
   const size_t held = HeldBytes(*GetModel3(released));
   const size_t loaded = Resident();
 
-  const uint64_t returns = platform::FreedMemoryReturns();
+  const uint64_t returns = handedBack.load();
   RequestModel3Release(released);
   ReleasePendingModel3();
   EXPECT_GT(loaded, Resident() + held / 2);
-  EXPECT_EQ(platform::FreedMemoryReturns(), returns + 1);
+  EXPECT_EQ(handedBack.load(), returns + 1);
 }
 #endif
 

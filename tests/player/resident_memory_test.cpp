@@ -136,6 +136,22 @@ class ResidentMemory : public PlayerProcessTest {
     RecordProperty(name + "SettledMiB", std::to_string(figures.settled / kMiB));
     return figures;
   }
+
+  // Plays a light movie alone, then `heavy`, which goes on to the light movie, and shows that the light movie
+  // then holds what it held alone: what the heavy one held has gone back by then.
+  void ExpectTheLightMovieAfter(MovieContent heavy, const std::string& name, std::optional<Limit> limit = {},
+                                std::chrono::seconds play = 3s) {
+    SaveFile("grid.kqp", WriteKqp(GridModel(100, 100)));
+    const MovieContent light = ModelsMovie("grid.kqp", 4, "green.bmp");
+    SaveFile("light.kqv", WriteKqv(light));
+    SaveFile("Movie.KQV", WriteKqv(light));
+    const Figures alone = PlayAndClose(kGreen, "LightAlone");
+
+    heavy.nextMovie = "light.kqv";
+    SaveFile("Movie.KQV", WriteKqv(heavy));
+    const Figures after = PlayAndClose(kGreen, name, limit, play);
+    EXPECT_LT(after.settled, alone.settled + 100 * kMiB);
+  }
 };
 
 TEST_F(ResidentMemory, DISABLED_TheIdlePlayer) {
@@ -158,19 +174,9 @@ TEST_F(ResidentMemory, DISABLED_AMovieOfTracksThatNameAModelOfMuchMotion) {
             kIdlePlayer + platform::MemoryBudget() + kDeviceCopy);
 }
 
-// What the heavy movie held has gone back by the time the light one plays.
 TEST_F(ResidentMemory, DISABLED_ALightMovieAfterAHeavyOneHoldsWhatItHoldsAlone) {
   SaveFile("full.kqp", WriteKqp(CapacityModel(32)));
-  SaveFile("grid.kqp", WriteKqp(GridModel(100, 100)));
-  SaveFile("Movie.KQV", WriteKqv(ModelsMovie("grid.kqp", 4, "green.bmp")));
-  const Figures alone = PlayAndClose(kGreen, "LightAlone");
-
-  SaveFile("light.kqv", WriteKqv(ModelsMovie("grid.kqp", 4, "green.bmp")));
-  MovieContent heavy = ModelsMovie("full.kqp", 60, "red.bmp", 2);
-  heavy.nextMovie = "light.kqv";
-  SaveFile("Movie.KQV", WriteKqv(heavy));
-  const Figures after = PlayAndClose(kGreen, "LightAfterHeavy");
-  EXPECT_LT(after.settled, alone.settled + 100 * kMiB);
+  ExpectTheLightMovieAfter(ModelsMovie("full.kqp", 60, "red.bmp", 2), "LightAfterHeavy");
 }
 
 // A process that the system lets have 4 GiB of data gets a budget of a quarter of that.
@@ -182,16 +188,8 @@ TEST_F(ResidentMemory, DISABLED_PicturesThatClaimMuchOnAMachineOf4GiB) {
 // What drawing them made for shown models goes with them: the device's copies, and what the drawing keeps.
 TEST_F(ResidentMemory, DISABLED_ALightMovieAfterShownHeavyModelsHoldsWhatItHoldsAlone) {
   SaveFile("heavy.kqp", WriteKqp(GridModel(254, 254)));
-  SaveFile("grid.kqp", WriteKqp(GridModel(100, 100)));
-  SaveFile("Movie.KQV", WriteKqv(ModelsMovie("grid.kqp", 4, "green.bmp")));
-  const Figures alone = PlayAndClose(kGreen, "LightAlone");
-
-  SaveFile("light.kqv", WriteKqv(ModelsMovie("grid.kqp", 4, "green.bmp")));
-  MovieContent heavy = ShownModelsMovie(std::vector<std::string>(60, "heavy.kqp"), "red.bmp", 30);
-  heavy.nextMovie = "light.kqv";
-  SaveFile("Movie.KQV", WriteKqv(heavy));
-  const Figures after = PlayAndClose(kGreen, "LightAfterShownHeavy");
-  EXPECT_LT(after.settled, alone.settled + 100 * kMiB);
+  ExpectTheLightMovieAfter(ShownModelsMovie(std::vector<std::string>(60, "heavy.kqp"), "red.bmp", 30),
+                           "LightAfterShownHeavy");
 }
 
 // Under a limit of address space, the player plays for a minute whatever the models hold, and ends with 0.
@@ -212,11 +210,6 @@ TEST_F(ResidentMemory, DISABLED_ImportedModelsShownUnderALimitOfAddressSpace) {
 // ones, pictures that claim 16384 by 16384, hostile sounds and a background file whose cover claims 16000 by
 // 16000. The light movie that follows holds what it holds alone.
 TEST_F(ResidentMemory, DISABLED_HostileContentAllAtOnceThenALightMovie) {
-  SaveFile("grid.kqp", WriteKqp(GridModel(100, 100)));
-  SaveFile("light.kqv", WriteKqv(ModelsMovie("grid.kqp", 4, "green.bmp")));
-  SaveFile("Movie.KQV", WriteKqv(ModelsMovie("grid.kqp", 4, "green.bmp")));
-  const Figures alone = PlayAndClose(kGreen, "LightAlone");
-
   std::vector<std::string> models;
   std::vector<MovieSound> sounds = {{}};
   for (const HostileFile& file : WriteHostileFiles(false)) {
@@ -238,11 +231,8 @@ TEST_F(ResidentMemory, DISABLED_HostileContentAllAtOnceThenALightMovie) {
   SaveCoveredClip(DataFolder() / "covered.wav", {.holder = CoverHolder::M4a, .seconds = 4});
   hostile.hasMedia = true;
   hostile.mediaFile = "covered.wav";
-  hostile.nextMovie = "light.kqv";
-  SaveFile("Movie.KQV", WriteKqv(hostile));
-  const Figures after =
-      PlayAndClose(kGreen, "LightAfterHostile", Limit{.resource = RLIMIT_AS, .bytes = 7 * kGiB / 2}, 20s);
-  EXPECT_LT(after.settled, alone.settled + 100 * kMiB);
+  ExpectTheLightMovieAfter(hostile, "LightAfterHostile", Limit{.resource = RLIMIT_AS, .bytes = 7 * kGiB / 2},
+                           20s);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <new>
 
 #include "core/light.h"
+#include "effect_scene.h"
 #include "model/model_update.h"
 #include "render/frame.h"
+#include "support/pictures.h"
 #include "support/render_test.h"
 
 namespace {
@@ -121,6 +123,41 @@ TEST_F(FrameMemory, AFrameThatCannotHaveWhatItsContentNeedsDrawsLessAndTheLogSay
     EXPECT_GT(failing.Failures(), 0);
   }
   EXPECT_EQ(Shown(), 0);
+}
+
+class ShaderFrameMemory : public EffectScene {
+ protected:
+  ShaderFrameMemory() { KQ.LibrarySettings.ShaderMode = true; }
+};
+
+// The shader frame draws its scene into targets of its own, then copies it to the back buffer. When memory
+// cuts the scene short, the frame goes on in the back buffer all the same: the fade is drawn there, and the
+// next frame is drawn there too. Whole frames first load the effects, make the targets and have the driver
+// make the shaders of the fade; a grid of 7,680 quads drawn from its faces, hidden until then, then needs
+// more room than is left.
+TEST_F(ShaderFrameMemory, AFrameThatMemoryCutsShortDrawsItsOverlayOnTheBackBuffer) {
+  Model3& grid = PlaceInMode(WhiteFromFaces(GridModel(120, 64)), RenderMode::Faces);
+  grid.visible = false;
+  SetFadeLevel(0);
+  SecondFrame();
+  SetFadeLevel(1);
+  EXPECT_EQ(CountPixels(SecondFrame(), kBackground), kSide * kSide);
+
+  grid.visible = true;
+  SetFadeLevel(0);
+  {
+    const FailingAllocations failing(1 << 20);
+    RenderFrame();
+    EXPECT_GT(failing.Failures(), 0);
+  }
+  EXPECT_FALSE(device().State().renderTarget) << "an off-screen target is still bound";
+  EXPECT_EQ(CountPixels(Picture(), kBlack), kSide * kSide);
+
+  SetFadeLevel(1);
+  const platform::Bitmap next = Frame();
+  EXPECT_EQ(CountPixels(next, kBackground), 0);
+  EXPECT_TRUE(PicturesAgree(Frame(), next));
+  EXPECT_FALSE(device().State().renderTarget) << "an off-screen target is still bound";
 }
 
 }  // namespace

@@ -173,7 +173,8 @@ void Device::DrawPrimitive(PrimitiveType type, size_t startVertex, size_t primit
   if (!stream_ || (startVertex + count) * streamStride_ > stream_->ByteSize()) return;
   if (!PrepareToDraw(streamStride_)) return;
   FlushBatch();
-  if (FrameGoesOn()) backend_->Draw(type, *stream_, streamStride_, startVertex, count);
+  AskFrameBreak();
+  if (!frameGivenUp_) backend_->Draw(type, *stream_, streamStride_, startVertex, count);
 }
 
 void Device::DrawIndexedPrimitive(PrimitiveType type, size_t startIndex, size_t primitiveCount) {
@@ -181,14 +182,16 @@ void Device::DrawIndexedPrimitive(PrimitiveType type, size_t startIndex, size_t 
   if (!stream_ || !indices_ || startIndex + count > indices_->Count()) return;
   if (!PrepareToDraw(streamStride_)) return;
   FlushBatch();
-  if (FrameGoesOn()) backend_->DrawIndexed(type, *stream_, streamStride_, *indices_, startIndex, count);
+  AskFrameBreak();
+  if (!frameGivenUp_) backend_->DrawIndexed(type, *stream_, streamStride_, *indices_, startIndex, count);
 }
 
 void Device::DrawIndexedMemory(PrimitiveType type, std::span<const uint32_t> indices,
                                std::span<const std::byte> vertices, size_t stride) {
   if (indices.empty() || vertices.empty() || !PrepareToDraw(stride)) return;
   FlushBatch();
-  if (FrameGoesOn()) backend_->DrawIndexedMemory(type, vertices, stride, indices);
+  AskFrameBreak();
+  if (!frameGivenUp_) backend_->DrawIndexedMemory(type, vertices, stride, indices);
 }
 
 uint64_t Device::DrawCallCount() const { return backend_->DrawCallCount(); }
@@ -210,21 +213,21 @@ bool Device::PrepareToDraw(size_t stride) {
 // after that as well as before.
 void Device::SendState() {
   FlushBatch();
-  if (!FrameGoesOn()) return;
+  AskFrameBreak();
+  if (frameGivenUp_) return;
   backend_->SetState(state_);
   stateTouched_ = false;
-  FrameGoesOn();
+  AskFrameBreak();
 }
 
-bool Device::FrameGoesOn() {
-  if (frameGivenUp_ || !frameBreak_ || Now() - lastBreakAsked_ < kWorkBetweenBreaks) return !frameGivenUp_;
+void Device::AskFrameBreak() {
+  if (frameGivenUp_ || !frameBreak_ || Now() - lastBreakAsked_ < kWorkBetweenBreaks) return;
   // What runs meanwhile may reset the device, and then what is left of the frame was meant for a state and a
   // back buffer that are gone.
   const uint64_t resets = resets_;
   const bool waited = frameBreak_();
   frameGivenUp_ = waited || resets_ != resets;
   lastBreakAsked_ = Now();
-  return !frameGivenUp_;
 }
 
 void Device::AppendToBatch(PrimitiveType type, std::span<const std::byte> vertices, size_t stride) {
@@ -240,7 +243,8 @@ void Device::AppendToBatch(PrimitiveType type, std::span<const std::byte> vertic
     // A large list goes to OpenGL as it is, so that the batch stays within its bound.
     if (whole.size() > kLargestBatchBytes) {
       FlushBatch();
-      if (FrameGoesOn()) backend_->DrawMemory(type, whole, stride);
+      AskFrameBreak();
+      if (!frameGivenUp_) backend_->DrawMemory(type, whole, stride);
       return;
     }
     batch_.insert(batch_.end(), whole.begin(), whole.end());
@@ -261,7 +265,8 @@ void Device::AppendToBatch(PrimitiveType type, std::span<const std::byte> vertic
 
 void Device::FlushBatch() {
   if (batch_.empty()) return;
-  if (FrameGoesOn()) backend_->DrawMemory(batchType_, batch_, batchStride_);
+  AskFrameBreak();
+  if (!frameGivenUp_) backend_->DrawMemory(batchType_, batch_, batchStride_);
   batch_.clear();
 }
 

@@ -74,9 +74,11 @@ class Device {
   void SetFrameBreak(std::function<bool()> frameIsWaitedFor) { frameBreak_ = std::move(frameIsWaitedFor); }
   // True once the frame has been given up, until its `Present` or `DropFrame`.
   bool FrameGivenUp() const { return frameGivenUp_; }
-  // False once the frame has been given up. Asks the break when the frame has gone on for long enough, as
-  // the device does before it uploads or draws; for work of the frame that does not reach the device.
-  bool FrameGoesOn();
+  // Calls the break when the frame has gone on for long enough since the break was last called, which may
+  // dispatch window messages, and gives the frame up when the break answers true. The device does this before
+  // it uploads or draws; work of the frame that does not reach the device does it too, and then asks
+  // `FrameGivenUp`.
+  void AskFrameBreak();
   // The frames shown so far.
   uint64_t ShownFrameCount() const { return shownFrames_; }
   // Ends a frame without showing it: one given up, or one that the caller keeps to itself.
@@ -175,13 +177,15 @@ class Device {
   bool inScene_ = false;
   std::function<bool()> frameBreak_;
   uint64_t resets_ = 0;
-  std::chrono::nanoseconds lastBreakAsked_{};  // or the frame's start
+  // When the break was last called, or else when the frame began.
+  std::chrono::nanoseconds lastBreakAsked_{};
   bool frameGivenUp_ = false;
   uint64_t shownFrames_ = 0;
 
   DeviceState state_;
   bool stateTouched_ = true;
-  uint32_t fvf_ = 0;  // the code that the declaration came from, if it did
+  // The code that the declaration was made from; 0 for a declaration that was given as it is.
+  uint32_t fvf_ = 0;
   VertexBufferPtr stream_;
   size_t streamStride_ = 0;
   IndexBufferPtr indices_;

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 
+#include "platform/system/scope_exit.h"
 #include "platform/system/text_encoding.h"
 
 namespace platform {
@@ -74,6 +75,7 @@ const TextFont::Cell& TextFont::CellOf(char32_t character) {
 void TextFont::DrawText(Device& device, std::string_view text, Point at, Argb color) {
   device.Capture(savedStates_);
   device.Apply(drawingStates_);
+  const ScopeExit statesAgain([&] { device.Apply(savedStates_); });
   device.SetFVF(GlyphVertex::kFvf);
   Vector2 pen = {static_cast<float>(at.x), static_cast<float>(at.y)};
   while (!text.empty()) {
@@ -97,7 +99,6 @@ void TextFont::DrawText(Device& device, std::string_view text, Point at, Argb co
         std::array{corner(left, top), corner(right, top), corner(right, bottom), corner(left, bottom)});
     pen.x += static_cast<float>(cell.place.Width());
   }
-  device.Apply(savedStates_);
 }
 
 std::shared_ptr<TextFont> TextFontCache::Get(const FontDesc& desc) {

@@ -1,6 +1,5 @@
 #include "platform/system/allocator.h"
 
-#include <atomic>
 #include <cstdio>
 
 #include <malloc.h>
@@ -25,8 +24,6 @@ size_t ResidentBytes() {
   return read == 2 ? static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE)) : 0;
 }
 
-std::atomic<uint64_t> returns = 0;
-
 // Under a limit of address space, the arenas that the allocator makes for threads that allocate at the same
 // time would take most of it: each reserves 64 MiB, which it never maps but which counts against the limit,
 // and it makes up to eight for each core. Two serve the player's few busy threads. Before any static
@@ -43,9 +40,6 @@ void ReturnFreedMemory(FreedAt moment, std::optional<size_t> freed) {
   const size_t held = MemoryInUse(MemoryLedger::Content) + MemoryInUse(MemoryLedger::Device);
   if (moment == FreedAt::Load && ResidentBytes() < held + kKeptAfterLoads) return;
   malloc_trim(0);
-  ++returns;
 }
-
-uint64_t FreedMemoryReturns() { return returns; }
 
 }  // namespace platform

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 
 namespace platform {
@@ -25,7 +24,5 @@ inline constexpr size_t kLittleFreed = size_t{16} << 20;
 
 // `freed`, where the caller knows it, is what a release let go of.
 void ReturnFreedMemory(FreedAt moment, std::optional<size_t> freed = std::nullopt);
-// How often memory has been handed back so far.
-uint64_t FreedMemoryReturns();
 
 }  // namespace platform

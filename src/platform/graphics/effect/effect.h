@@ -56,14 +56,29 @@ class Effect {
   // Puts back what any pass of the technique sets, as it was at `Begin`.
   void End();
 
+  // `Begin` while it is made, and `End` when it goes, also when the drawing between is cut short.
+  class Running {
+   public:
+    Running(Effect& effect, Device& device) : effect_(effect), passes_(effect.Begin(device)) {}
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+    ~Running() { effect_.End(); }
+
+    int Passes() const { return passes_; }
+
+   private:
+    Effect& effect_;
+    int passes_;
+  };
+
   // All three of the above, with a call of `draw` in each pass.
   template <class Draw>
   void ForEachPass(Device& device, const Draw& draw) {
-    for (int pass = 0, passes = Begin(device); pass < passes; ++pass) {
+    const Running running(*this, device);
+    for (int pass = 0; pass < running.Passes(); ++pass) {
       Pass(pass);
       draw();
     }
-    End();
   }
 
  private:

@@ -38,7 +38,7 @@ class Backend {
   void SetState(const DeviceState& state);
   std::string CheckProgram(const ShaderProgram& program);
 
-  // These four and `Clear` need a state.
+  // These four and `Clear` need a state to have been set.
   void Draw(PrimitiveType type, VertexBuffer& vertices, size_t stride, size_t first, size_t count);
   void DrawIndexed(PrimitiveType type, VertexBuffer& vertices, size_t stride, IndexBuffer& indices,
                    size_t first, size_t count);
@@ -60,7 +60,8 @@ class Backend {
   void BindTextures(const DeviceState& state);
   void BindConstants(const DeviceState& state);
   void BeginDraw(size_t stride);
-  // After each draw, with the vertices that it sent.
+  // Called after each draw with the number of vertices that it sent. Each time some `kVerticesAhead` more
+  // have been sent, waits for the driver to reach the fence set the time before, and sets a new one.
   void PaceDriver(size_t vertices);
   void RestoreTarget();
 
@@ -73,17 +74,20 @@ class Backend {
   unsigned textureFramebuffer_ = 0;
   std::map<Sampler, unsigned> samplers_;
   DepthSurfacePtr autoDepth_;
-  TexturePtr white_ = Texture::Create({.size = {1, 1}});  // what a shader reads at a stage without a texture
+  // What a shader reads at a stage without a texture.
+  TexturePtr white_ = Texture::Create({.size = {1, 1}});
 
   std::optional<DeviceState> state_;
   unsigned framebuffer_ = 0;
-  std::array<Texture*, kSamplers> bound_{};  // kept alive by `state_`
-  ConstantBuffer* constants_ = nullptr;      // likewise
+  // The bound textures and constants, which `state_` keeps alive.
+  std::array<Texture*, kSamplers> bound_{};
+  ConstantBuffer* constants_ = nullptr;
   int usedSamplers_ = 0;
   bool programIsStale_ = true;
   uint64_t drawCalls_ = 0;
+  // The vertices sent since the last fence was set, and that fence.
   size_t verticesSinceFence_ = 0;
-  GLsync fence_ = nullptr;  // after the vertices sent before those
+  GLsync fence_ = nullptr;
 };
 
 }  // namespace platform::gl
