@@ -190,6 +190,41 @@ TEST_F(DeviceConventions, AMinifiedPictureShowsTheLowerLevelThatItsFilterMakes) 
   }
 }
 
+// The device copies only what the memory budget admitted, and a third more at most: the lower levels of the
+// pictures whose memory keeps the top level alone. So its ledger, which refuses nothing, stays within four
+// thirds of the budget beside the device's own objects, and what it copied goes with what content let go.
+TEST_F(DeviceConventions, TheCopiesOfContentStayWithinAThirdMoreThanTheBudgetAdmitted) {
+  constexpr size_t kBudget = size_t{4} << 20;
+  const size_t content = MemoryInUse(), copies = MemoryInUse(MemoryLedger::Device);
+  SetMemoryBudget(content + kBudget);
+  const Bitmap picture = PaintBitmap({200, 100}, [](int x, int y) { return MakeArgb(255, x, y, 0); });
+  std::vector<TexturePtr> textures;
+  for (int i = 0;; ++i) {
+    // Chains made from the top level by either filter, a single level, and a chain kept once it is locked.
+    TexturePtr texture = CreateTextureFromBitmap(picture, {256, 128}, i % 3 == 2 ? 1 : 0,
+                                                 i % 2 ? Filter::Point : Filter::Linear);
+    if (!texture) break;
+    if (i % 5 == 4) texture->Lock(1);
+    device().SetTexture(0, texture);
+    Draw(Square(0, 0, 16, kWhite));
+    textures.push_back(std::move(texture));
+  }
+  Picture();
+  const size_t admitted = MemoryInUse() - content, copied = MemoryInUse(MemoryLedger::Device) - copies;
+  EXPECT_GT(textures.size(), 20);
+  EXPECT_GT(copied, admitted);
+  EXPECT_LE(copied * 3, admitted * 4);
+  EXPECT_LE(admitted, kBudget);
+
+  device().SetTexture(0, nullptr);
+  Draw(Square(0, 0, 16, kWhite));
+  Picture();
+  textures.clear();
+  EXPECT_EQ(MemoryInUse(), content);
+  EXPECT_EQ(MemoryInUse(MemoryLedger::Device), copies);
+  SetMemoryBudget(DefaultMemoryBudget());
+}
+
 TEST_F(DeviceConventions, SecondStageReadsCoordinatesMadeFromTheNormal) {
   device().SetRenderState(&S::lighting, false);
   device().SetTexture(1, MakeTexture({{2, 1}, {kRed, kGreen}}));
