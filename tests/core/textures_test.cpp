@@ -167,6 +167,7 @@ TEST_F(Textures, LoadsOnSeveralThreadsAtOnceShareOneTexture) {
   std::vector<TexturePtr> textures(8);
   {
     std::vector<std::jthread> threads;
+    threads.reserve(textures.size());
     for (TexturePtr& texture : textures)
       threads.emplace_back([&] { texture = ImageLoad("wide.png").texture; });
   }
