@@ -111,6 +111,7 @@ class ResidentMemory : public PlayerProcessTest {
     rlimit limited = before;
     if (limit) limited.rlim_cur = limit->bytes;
     setrlimit(resource, &limited);
+    window.clear();  // the last run's
     Launch();
     setrlimit(resource, &before);
     const std::string id = std::to_string(player->Id());
