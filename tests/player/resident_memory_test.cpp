@@ -166,8 +166,10 @@ TEST_F(ResidentMemory, TheTracksOfAMovieThatAllNameOnePictureCostWhatOneCosts) {
   const Figures one = PlayAndClose(kGreen, "OnePicture");
   SaveFile("Movie.KQV", movie(250));
   const Figures all = PlayAndClose(kGreen, "OnePictureInEveryTrack");
-  EXPECT_LT(all.peak, one.peak + 32 * kMiB);
-  EXPECT_LT(all.settled, one.settled + 32 * kMiB);
+  // Far less than another picture, beside what a sanitizer keeps of the memory freed.
+  constexpr size_t kRoom = 32 * kMiB + kFreedButResident;
+  EXPECT_LT(all.peak, one.peak + kRoom);
+  EXPECT_LT(all.settled, one.settled + kRoom);
 }
 
 // The budget lets a part of them load and refuses the rest.
