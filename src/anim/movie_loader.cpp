@@ -63,7 +63,7 @@ bool LoadsAFile(const MovieTrack& track) {
 void LoadTrackImage(int index, const std::string& file) {
   const ImageHandle handle = LoadImage(KQ.ImageHandle[index], file);
   if (const ImageSlot* slot = GetImageSlot(handle))
-    KQ.Movie->filledImageCells.push_back({index, handle, slot->texture});
+    KQ.Movie->filledImageCells.push_back({index, handle, slot->load});
 }
 
 // Lets go of the pictures that the movie's image tracks put in their cells and that are still there.
@@ -71,8 +71,7 @@ void ReleaseFilledImageCells(Movie& movie) {
   for (const FilledImageCell& filled : movie.filledImageCells) {
     ImageHandle& cell = KQ.ImageHandle[filled.cell];
     const ImageSlot* slot = GetImageSlot(cell);
-    if (cell == filled.handle && slot && slot->texture && slot->texture == filled.picture.lock())
-      ReleaseImage(cell);
+    if (cell == filled.handle && slot && slot->load == filled.load) ReleaseImage(cell);
   }
   movie.filledImageCells.clear();
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <array>
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,12 +110,12 @@ MovieContent DefaultMovieContent();
 
 enum class MovieState { None = 0, Playing = 1, Ended = 2 };
 
-// A cell of `KQ.ImageHandle` that an image track filled, and the picture that it put there.
+// A cell of `KQ.ImageHandle` that an image track filled, and the load that filled it. Its picture may be
+// shared with a later load of the same file into the same slot, which the load's number tells apart.
 struct FilledImageCell {
   int cell = 0;
   ImageHandle handle = kNoImage;
-  // Weak, so that it holds nothing of the picture, and tells it from one loaded later at the same address.
-  std::weak_ptr<platform::Texture> picture;
+  uint64_t load = 0;  // the slot's `load`
 };
 
 // The one movie, `KQ.Movie`.

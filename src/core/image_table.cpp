@@ -27,8 +27,9 @@ ImageHandle LoadImage(ImageHandle& cell, const std::string& name) {
   LoadedTexture loaded = LoadTextureFromCurrentDir(name);
   // A slot that no cell names could never be released, so a failed load takes none.
   if (!loaded.texture) return cell;
+  static uint64_t loads = 0;
   cell = AllocImageSlot();
-  Scene.ImageTable[cell] = {true, name, std::move(loaded.texture), loaded.info};
+  Scene.ImageTable[cell] = {true, name, std::move(loaded.texture), loaded.info, ++loads};
   return cell;
 }
 

@@ -2,6 +2,7 @@
 // the cells of `KQ.ImageHandle`. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/math.h"
@@ -16,8 +17,11 @@ inline constexpr ImageHandle kNoImage = -1;
 struct ImageSlot {
   bool used = false;
   std::string name;
+  // Shared with the other slots that loaded the same file (see `ImageLoad`).
   TexturePtr texture;
   ImageInfo info;
+  // Which load filled the slot: no two loads have the same number, and a free slot has 0.
+  uint64_t load = 0;
 };
 
 // The first slot not in use, or a new one.

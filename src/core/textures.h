@@ -1,5 +1,10 @@
 // The one loader of textures: kqi and PSD, and whatever the platform reads. Names are relative to the current
 // directory. Any thread.
+//
+// A file that is loaded the same way again while it stands on disk as it did, and while anything still holds
+// its texture, gives that texture once more, at no cost: nothing writes into a picture's texture once it is
+// made, so its users cannot tell it from a texture of their own. The texture goes with its last user. A file
+// written since is loaded anew.
 #pragma once
 
 #include <string>

@@ -138,7 +138,7 @@ TEST_F(MovieTest, StoppingFreesEveryObjectAndModel) {
 
 // Only a movie's image tracks show its pictures, so a shorter movie that follows would leave them unseen. The
 // cells are shared with a program's pictures, which stay: the one in a cell that no image track fills, and
-// the one that replaced a track's picture while the movie played.
+// those that replaced a track's picture while the movie played, even with the same picture in the same slot.
 TEST_F(MovieTest, StoppingLetsGoOfThePicturesThatItsTracksLoadedAlone) {
   SaveFile("wide.bmp", WriteBmp(SolidBitmap({512, 256}, 0xFFFF0000)));
   SaveFile("small.bmp", WriteBmp(SolidBitmap({4, 2}, 0xFF00FF00)));
@@ -153,12 +153,15 @@ TEST_F(MovieTest, StoppingLetsGoOfThePicturesThatItsTracksLoadedAlone) {
   EXPECT_EQ(GetImageSize(KQ.ImageHandle[1]), (Vector2{4, 2}));
   EXPECT_EQ(platform::MemoryInUse(), before);
 
-  Load({.tracks = {picture, CameraAlongX({{0, 0}}), picture}});
+  Load({.tracks = {picture, CameraAlongX({{0, 0}}), picture, picture}});
+  const ImageHandle trackSlot = KQ.ImageHandle[0];
   LoadImage(KQ.ImageHandle[2], "small.bmp");
+  EXPECT_EQ(LoadImage(KQ.ImageHandle[0], "wide.bmp"), trackSlot);
   StopMovie();
-  EXPECT_EQ(KQ.ImageHandle[0], kNoImage);
+  EXPECT_EQ(GetImageSize(KQ.ImageHandle[0]), (Vector2{512, 256}));
   EXPECT_EQ(GetImageSize(KQ.ImageHandle[1]), (Vector2{4, 2}));
   EXPECT_EQ(GetImageSize(KQ.ImageHandle[2]), (Vector2{4, 2}));
+  EXPECT_EQ(KQ.ImageHandle[3], kNoImage);
 }
 
 TEST_F(MovieTest, LoopsOnlyWithBothTheFlagAndTheMode) {

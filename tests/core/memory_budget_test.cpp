@@ -1,5 +1,8 @@
 #include "platform/system/memory_budget.h"
 
+#include <chrono>
+#include <filesystem>
+
 #include "core/image_table.h"
 #include "core/library_state.h"
 #include "core/textures.h"
@@ -17,6 +20,13 @@ using platform::SetMemoryBudget;
 
 constexpr size_t kMiB = size_t{1} << 20;
 constexpr platform::Size kLargest = {8192, 4096};
+
+// Gives the file a time of writing of its own, so that its next load reads it anew instead of sharing the
+// texture of the last.
+void Rewrite(const std::string& name, int second) {
+  std::filesystem::last_write_time(
+      name, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(second));
+}
 
 class MemoryBudget : public LibraryTest {
  protected:
@@ -69,6 +79,9 @@ TEST_F(MemoryBudget, APictureWithRoomLoadsAndItsTextureHoldsItsShare) {
   LoadedTexture loaded = ImageLoad("claim.kqi");
   ASSERT_TRUE(loaded.texture);
   EXPECT_EQ(MemoryInUse(), idle + 128 * kMiB);
+  EXPECT_EQ(ImageLoad("claim.kqi").texture, loaded.texture);
+  EXPECT_EQ(MemoryInUse(), idle + 128 * kMiB);
+  Rewrite("claim.kqi", 1);
   EXPECT_FALSE(ImageLoad("claim.kqi").texture);
   loaded.texture.reset();
   EXPECT_EQ(MemoryInUse(), idle);
@@ -79,7 +92,10 @@ TEST_F(MemoryBudget, TwoHundredPicturesOfTheWindowsSizeLoadUnderTheDefault) {
   if (platform::MemoryBudget() < size_t{2} << 30) GTEST_SKIP() << "the machine has less than 4 GiB";
   SaveFile("frame.kqi", WriteKqi(SolidBitmap({1280, 720}, 0xFF204060)));
   std::vector<TexturePtr> textures(200);
-  for (TexturePtr& texture : textures) texture = ImageLoad("frame.kqi").texture;
+  for (int i = 0; i < 200; ++i) {
+    Rewrite("frame.kqi", i);
+    textures[i] = ImageLoad("frame.kqi").texture;
+  }
   EXPECT_TRUE(std::ranges::all_of(textures, [](const TexturePtr& texture) { return texture != nullptr; }));
   EXPECT_EQ(MemoryInUse() - idle, 200 * size_t{1280 * 1024 * 4});
 }
@@ -91,6 +107,7 @@ TEST_F(MemoryBudget, TwoHundredPngPicturesOfTheWindowsSizeLoadIntoTheImageTableU
   SaveFile("frame.png", WritePng(PaintBitmap(
                             {1280, 720}, [](int x, int y) { return platform::MakeArgb(255, x, y, x ^ y); })));
   for (int cell = 0; cell < 200; ++cell) {
+    Rewrite("frame.png", cell);
     ASSERT_NE(LoadImage(KQ.ImageHandle[cell], "frame.png"), kNoImage) << cell;
   }
   EXPECT_EQ(MemoryInUse() - idle, 200 * size_t{2048 * 1024 * 4});

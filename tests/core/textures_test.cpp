@@ -1,7 +1,11 @@
 #include "core/textures.h"
 
+#include <filesystem>
+#include <thread>
+
 #include "core/library_state.h"
 #include "core/scene.h"
+#include "platform/system/memory_budget.h"
 #include "support/library_test.h"
 #include "support/pictures.h"
 #include "support/writers/picture_writer.h"
@@ -105,8 +109,9 @@ TEST_F(Textures, DamagedAndAbsurdFilesGiveNoTexture) {
 
 TEST_F(Textures, LoadingIntoACellReleasesWhatItHeld) {
   SaveFile("a.kqi", WriteKqi(picture));
+  SaveFile("b.kqi", WriteKqi(picture));
   ImageHandle& cell = KQ.ImageHandle[7];
-  EXPECT_EQ(LoadImage(KQ.ImageHandle[0], "a.kqi"), 0);
+  EXPECT_EQ(LoadImage(KQ.ImageHandle[0], "b.kqi"), 0);
   EXPECT_EQ(LoadImage(cell, "a.kqi"), 1);
   const std::weak_ptr<platform::Texture> first = GetImageSlot(cell)->texture;
   for (int i = 0; i < 10; ++i) {
@@ -117,6 +122,73 @@ TEST_F(Textures, LoadingIntoACellReleasesWhatItHeld) {
   EXPECT_EQ(Scene.ImageTable.size(), 2);
   EXPECT_EQ(GetImageSize(cell), (Vector2{2, 2}));
   EXPECT_EQ(GetImageSize(99), Vector2{});
+}
+
+// A file loaded the same way while it stands on disk as it did gives the texture that its last load gave, by
+// whatever name, for as long as anything holds that; the memory budget counts it once. A file written since
+// gives a texture of its own, and so does a load of another kind.
+TEST_F(Textures, LoadsOfOneFileShareItsTextureWhileItStandsAsItDid) {
+  const Bitmap other = {{3, 1}, {0xFF000001, 0xFF000002, 0xFF000003}};
+  const std::tuple<const char*, const char*, FileBytes, FileBytes> cases[] = {
+      {"a.kqi", "A.KQI", WriteKqi(picture), WriteKqi(other)},
+      {"p/a.psd", "P/A.psd", WritePsd(picture, 4, true), WritePsd(other, 4, true)},
+      {"a.png", "./A.png", WritePng(picture), WritePng(other)},
+  };
+  const size_t idle = platform::MemoryInUse();
+  for (const auto& [name, alias, bytes, rewritten] : cases) {
+    const LoadedTexture first = Load(name, bytes);
+    ASSERT_TRUE(first.texture) << name;
+    const size_t held = platform::MemoryInUse();
+    const LoadedTexture again = ImageLoad(alias);
+    EXPECT_EQ(again.texture, first.texture) << name;
+    EXPECT_EQ(again.info.width, 2) << name;
+    EXPECT_EQ(platform::MemoryInUse(), held) << name;
+
+    const LoadedTexture anew = Load(name, rewritten);
+    ASSERT_TRUE(anew.texture) << name;
+    EXPECT_NE(anew.texture, first.texture) << name;
+    EXPECT_EQ(anew.info.width, 3) << name;
+  }
+  EXPECT_EQ(platform::MemoryInUse(), idle);
+
+  EXPECT_EQ(ImageLoad("a.png").texture, LoadColorKeyedTexture("a.png").texture);
+  SaveFile("kqi.kqi", WriteKqi(picture));
+  std::filesystem::create_hard_link("kqi.kqi", "kqi.png");
+  const LoadedTexture kqi = ImageLoad("kqi.kqi");
+  EXPECT_TRUE(kqi.texture);
+  EXPECT_FALSE(ImageLoad("kqi.png").texture);
+}
+
+// Model textures load on the loader thread while the main thread loads pictures.
+TEST_F(Textures, LoadsOnSeveralThreadsAtOnceShareOneTexture) {
+  SaveFile("wide.png",
+           WritePng(PaintBitmap({1024, 512}, [](int x, int y) { return platform::MakeArgb(255, x, y, 0); })));
+  const size_t idle = platform::MemoryInUse();
+  std::vector<TexturePtr> textures(8);
+  {
+    std::vector<std::jthread> threads;
+    threads.reserve(textures.size());
+    for (TexturePtr& texture : textures)
+      threads.emplace_back([&] { texture = ImageLoad("wide.png").texture; });
+  }
+  ASSERT_TRUE(textures[0]);
+  EXPECT_THAT(textures, testing::Each(textures[0]));
+  EXPECT_EQ(platform::MemoryInUse() - idle, textures[0]->ByteSize());
+}
+
+// The cells keep slots of their own, and the picture goes with the last of them.
+TEST_F(Textures, CellsThatLoadOneFileShareItsPicture) {
+  SaveFile("a.kqi", WriteKqi(picture));
+  const size_t idle = platform::MemoryInUse();
+  for (int cell = 0; cell < 10; ++cell) EXPECT_EQ(LoadImage(KQ.ImageHandle[cell], "a.kqi"), cell);
+  EXPECT_EQ(GetImageSlot(0)->texture, GetImageSlot(9)->texture);
+  EXPECT_EQ(platform::MemoryInUse() - idle, GetImageSlot(0)->texture->ByteSize());
+  const std::weak_ptr<platform::Texture> shared = GetImageSlot(0)->texture;
+  for (int cell = 0; cell < 9; ++cell) ReleaseImage(KQ.ImageHandle[cell]);
+  EXPECT_EQ(GetImageSize(KQ.ImageHandle[9]), (Vector2{2, 2}));
+  ReleaseImage(KQ.ImageHandle[9]);
+  EXPECT_TRUE(shared.expired());
+  EXPECT_EQ(platform::MemoryInUse(), idle);
 }
 
 }  // namespace

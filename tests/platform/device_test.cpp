@@ -190,6 +190,46 @@ TEST_F(DeviceConventions, AMinifiedPictureShowsTheLowerLevelThatItsFilterMakes) 
   }
 }
 
+// The device copies only what the memory budget admitted, and as much again at most: the lower levels of the
+// pictures whose memory keeps the top level alone, a third of that level for a square picture and nearly all
+// of it for a single row. So its ledger, which refuses nothing, stays within twice the budget beside the
+// device's own objects, and what it copied goes with what content let go.
+TEST_F(DeviceConventions, TheCopiesOfContentStayWithinTwiceWhatTheBudgetAdmitted) {
+  constexpr size_t kBudget = size_t{4} << 20;
+  const size_t content = MemoryInUse(), copies = MemoryInUse(MemoryLedger::Device);
+  SetMemoryBudget(content + kBudget);
+  const Bitmap picture = PaintBitmap({200, 100}, [](int x, int y) { return MakeArgb(255, x, y, 0); });
+  // Square chains made from the top level by either filter, a row, and a single level.
+  const std::tuple<Size, int, Filter> kinds[] = {{{256, 256}, 0, Filter::Linear},
+                                                 {{256, 256}, 0, Filter::Point},
+                                                 {{256, 1}, 0, Filter::Point},
+                                                 {{256, 128}, 1, Filter::Point}};
+  std::vector<TexturePtr> textures;
+  for (int i = 0;; ++i) {
+    const auto& [size, levels, filter] = kinds[i % std::size(kinds)];
+    TexturePtr texture = CreateTextureFromBitmap(picture, size, levels, filter);
+    if (!texture) break;
+    if (i % 5 == 4) texture->Lock(1);  // keeps its chain, and has it reserved, from then on
+    device().SetTexture(0, texture);
+    Draw(Square(0, 0, 16, kWhite));
+    textures.push_back(std::move(texture));
+  }
+  Picture();
+  const size_t admitted = MemoryInUse() - content, copied = MemoryInUse(MemoryLedger::Device) - copies;
+  EXPECT_GT(textures.size(), 12);
+  EXPECT_LE(admitted, kBudget);
+  EXPECT_GT(copied, admitted);
+  EXPECT_LE(copied, 2 * admitted);
+
+  device().SetTexture(0, nullptr);
+  Draw(Square(0, 0, 16, kWhite));
+  Picture();
+  textures.clear();
+  EXPECT_EQ(MemoryInUse(), content);
+  EXPECT_EQ(MemoryInUse(MemoryLedger::Device), copies);
+  SetMemoryBudget(DefaultMemoryBudget());
+}
+
 TEST_F(DeviceConventions, SecondStageReadsCoordinatesMadeFromTheNormal) {
   device().SetRenderState(&S::lighting, false);
   device().SetTexture(1, MakeTexture({{2, 1}, {kRed, kGreen}}));

@@ -111,6 +111,7 @@ class ResidentMemory : public PlayerProcessTest {
     rlimit limited = before;
     if (limit) limited.rlim_cur = limit->bytes;
     setrlimit(resource, &limited);
+    window.clear();  // the last run's
     Launch();
     setrlimit(resource, &before);
     const std::string id = std::to_string(player->Id());
@@ -122,7 +123,7 @@ class ResidentMemory : public PlayerProcessTest {
     EXPECT_TRUE(loaded);
     const auto loading = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (color) {
-      EXPECT_TRUE(Shows(kCentre, *color));
+      for (const platform::Point at : shownAt) EXPECT_TRUE(Shows(at, *color)) << at.x << ", " << at.y;
     }
     Figures figures{.playing = Resident(id)};
     std::this_thread::sleep_for(play);
@@ -152,11 +153,39 @@ class ResidentMemory : public PlayerProcessTest {
     const Figures after = PlayAndClose(kGreen, name, limit, play);
     EXPECT_LT(after.settled, alone.settled + 100 * kMiB);
   }
+
+  // Where `PlayAndClose` looks for its colour.
+  std::vector<platform::Point> shownAt = {kCentre};
 };
 
 TEST_F(ResidentMemory, DISABLED_TheIdlePlayer) {
   SaveFile("Movie.KQV", WriteKqv(ModelsMovie("", 0, "red.bmp")));
   PlayAndClose(kRed, "Idle");
+}
+
+// Each track shows the one picture, at the cost of one: a texture, the device's copy of it and its decoding.
+TEST_F(ResidentMemory, TheTracksOfAMovieThatAllNameOnePictureCostWhatOneCosts) {
+  SaveFile("large.png", WritePng(SolidBitmap({4096, 4096}, kGreen)));
+  const auto movie = [&](int tracks) {
+    MovieContent content{.frameCount = 600};
+    shownAt.clear();
+    for (int i = 0; i < tracks; ++i) {
+      const platform::Point at = {26 + i % 25 * 51, 36 + i / 25 * 72};
+      const auto x = static_cast<float>(at.x), y = static_cast<float>(at.y);
+      content.tracks.push_back(
+          {.keys = {{.position = {x, y}, .scale = {0.01F, 0.01F}}}, .file = "large.png"});
+      shownAt.push_back(at);
+    }
+    return WriteKqv(content);
+  };
+  SaveFile("Movie.KQV", movie(1));
+  const Figures one = PlayAndClose(kGreen, "OnePicture");
+  SaveFile("Movie.KQV", movie(250));
+  const Figures all = PlayAndClose(kGreen, "OnePictureInEveryTrack");
+  // Far less than another picture, beside what a sanitizer keeps of the memory freed.
+  constexpr size_t kRoom = 32 * kMiB + kFreedButResident;
+  EXPECT_LT(all.peak, one.peak + kRoom);
+  EXPECT_LT(all.settled, one.settled + kRoom);
 }
 
 // The budget lets a part of them load and refuses the rest.

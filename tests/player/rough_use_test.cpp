@@ -59,17 +59,22 @@ class RoughUse : public PlayerProcessTest {
     return TrackFilesOpened(opened);
   }
 
-  // Many image tracks, hidden, of a noisy picture that takes a while to decode, and last a small green card
-  // in the middle of the window.
+  // Many image tracks, hidden, each of a noisy picture that takes a while to decode, and last a small green
+  // card in the middle of the window. The pictures are files of their own, since the loads of one file would
+  // share one texture and decode it once.
   static void WriteMovieOfManyPictures() {
     uint32_t noise = 1;
-    SaveFile("noise.png", WritePng(PaintBitmap({1024, 512}, [&](int, int) {
-               noise = noise * 1664525 + 1013904223;
-               return noise | 0xFF000000;
-             })));
+    const FileBytes picture = WritePng(PaintBitmap({1024, 512}, [&](int, int) {
+      noise = noise * 1664525 + 1013904223;
+      return noise | 0xFF000000;
+    }));
     SaveFile("last.bmp", WriteBmp(SolidBitmap({64, 64}, kGreen)));
     MovieContent movie = DefaultMovieContent();
-    movie.tracks.resize(128, {.keys = {{.visible = false}}, .file = "noise.png"});
+    while (movie.tracks.size() < 128) {
+      const std::string name = "noise" + std::to_string(movie.tracks.size()) + ".png";
+      SaveFile(name, picture);
+      movie.tracks.push_back({.keys = {{.visible = false}}, .file = name});
+    }
     movie.tracks.push_back({.keys = {{.position = {640, 360}}}, .file = "last.bmp"});
     SaveFile("Movie.KQV", WriteKqv(movie));
   }

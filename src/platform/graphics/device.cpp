@@ -81,6 +81,9 @@ SurfaceDesc Device::GetBackBufferDesc() const {
 Result Device::BeginScene() {
   if (inScene_ || Failed(cooperativeLevel_)) return Result::InvalidCall;
   inScene_ = true;
+  // What was released since the last frame, a movie's pictures say, goes before the frame uploads what
+  // replaced it, so that the driver never holds the copies of both.
+  backend_->Collect();
   return Result::Ok;
 }
 

@@ -8,7 +8,9 @@
 // so that each load boundary deals with a refusal and a real allocation failure alike.
 //
 // What the graphics device holds of the resources is counted apart and refuses nothing: it is a copy of what
-// the budget already holds, made when a resource is first drawn. Any thread.
+// the budget already holds, made when a resource is first drawn, with the lower levels of a picture whose
+// memory keeps the top one alone. So it stays within twice the budget beside the device's own objects. Any
+// thread.
 #pragma once
 
 #include <cstddef>

@@ -215,7 +215,7 @@ void Backend::Present(const std::optional<PresentRegion>& region) {
   residency_.Collect();
 }
 
-void Backend::DropFrame() {
+void Backend::Collect() {
   context_->MakeCurrent();
   residency_.Collect();
 }

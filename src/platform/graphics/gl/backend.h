@@ -50,7 +50,9 @@ class Backend {
 
   void Present(const std::optional<PresentRegion>& region);
   // Ends a frame without showing it.
-  void DropFrame();
+  void DropFrame() { Collect(); }
+  // Deletes the objects of the resources that have died since, as every frame's end does.
+  void Collect();
   void Repaint();
   Bitmap ReadBackBuffer();
   Bitmap ReadTexture(Texture& texture);
