@@ -175,6 +175,9 @@ class Window::Frame : public QWidget {
     }
     switch (event->type()) {
       case QEvent::KeyPress:
+        // The menu bar keeps the focus after its loop, and tells of the end only as it takes the next key. A
+        // key that waited in one batch with the loop's last is the window's once the loop is over.
+        LeaveMenuBarWhenDone();
         if (!QApplication::activePopupWidget() && !menuBarHasKeys_)
           keyboard_.Press(*static_cast<QKeyEvent*>(event));
         break;
@@ -219,7 +222,9 @@ class Window::Frame : public QWidget {
         menu->addSeparator();
         continue;
       }
-      menu->addAction(QString::fromStdString(item.text), this, [command = item.command] {
+      // Choosing an item ends the menu loop, also one that the keys began.
+      menu->addAction(QString::fromStdString(item.text), this, [this, command = item.command] {
+        LeaveMenuBarWhenDone();
         PostMessage({MessageId::Command, command});
       });
     }
