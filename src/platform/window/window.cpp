@@ -1,5 +1,6 @@
 #include "platform/window/window.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -12,6 +13,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+
+#include <xcb/xcb.h>
 
 #include "platform/graphics/gl/context.h"
 #include "platform/window/artwork.h"
@@ -68,7 +71,7 @@ void AwaitDesktop(const std::function<bool()>& done) {
 
 }  // namespace
 
-class Window::Frame : public QWidget {
+class Window::Frame : public QWidget, public QAbstractNativeEventFilter {
  public:
   explicit Frame(const std::vector<MenuPopup>& popups) {
     surface->setSurfaceType(QSurface::OpenGLSurface);
@@ -86,6 +89,18 @@ class Window::Frame : public QWidget {
     menuBar->setAutoFillBackground(true);
     create();
     windowHandle()->installEventFilter(this);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+
+  // A window that the desktop destroyed, or another client, is gone for good: the window closes.
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) == XCB_DESTROY_NOTIFY &&
+        reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == winId()) {
+      PostMessage({MessageId::Close});
+    }
+    return false;
   }
 
   int MenuHeight() const { return menuBar->isHidden() ? 0 : menuBar->sizeHint().height(); }
