@@ -188,22 +188,32 @@ class Window::Frame : public QWidget, public QAbstractNativeEventFilter {
       OnMenuBarEvent(*event);
       return false;
     }
-    switch (event->type()) {
+    if (const auto* menu = qobject_cast<QMenu*>(target)) {
+      // The server sends the keys to a menu until it has heard that the menu let go of the keyboard, and a
+      // key that reaches a menu once it has closed is the window's.
+      if (!menu->isVisible()) OnKeyEvent(*event);
+      return false;
+    }
+    OnKeyEvent(*event);
+    if (target == surface) OnSurfaceEvent(event->type());
+    return false;
+  }
+
+ private:
+  void OnKeyEvent(QEvent& event) {
+    switch (event.type()) {
       case QEvent::KeyPress:
         // The menu bar keeps the focus after its loop, and tells of the end only as it takes the next key. A
         // key that waited in one batch with the loop's last is the window's once the loop is over.
         LeaveMenuBarWhenDone();
         if (!QApplication::activePopupWidget() && !menuBarHasKeys_)
-          keyboard_.Press(*static_cast<QKeyEvent*>(event));
+          keyboard_.Press(static_cast<QKeyEvent&>(event));
         break;
-      case QEvent::KeyRelease: keyboard_.Release(*static_cast<QKeyEvent*>(event)); break;
-      default:
-        if (target == surface) OnSurfaceEvent(event->type());
+      case QEvent::KeyRelease: keyboard_.Release(static_cast<QKeyEvent&>(event)); break;
+      default: break;
     }
-    return false;
   }
 
- private:
   void Ask(QSize wanted, bool again) {
     requestedFrom_ = size();
     requested_ = wanted;
@@ -232,6 +242,7 @@ class Window::Frame : public QWidget, public QAbstractNativeEventFilter {
 
   void AddPopup(const MenuPopup& popup) {
     QMenu* menu = menuBar->addMenu(QString::fromStdString(popup.title));
+    menu->installEventFilter(this);
     for (const MenuItem& item : popup.items) {
       if (item.text.empty()) {
         menu->addSeparator();
