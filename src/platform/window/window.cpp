@@ -78,17 +78,15 @@ class Window::Frame : public QWidget, public QAbstractNativeEventFilter {
     // The keys go to the frame, where the menu bar hears them too.
     surface->setFlag(Qt::WindowDoesNotAcceptFocus);
     surface->setFormat(gl::SurfaceFormat());
-    surface->installEventFilter(this);
     container_ = createWindowContainer(surface, this);
     menuBar->setNativeMenuBar(false);
     menuBar->setStyle(MenuBarStyle());
-    menuBar->installEventFilter(this);
     for (const MenuPopup& popup : popups) AddPopup(popup);
     setPalette(WithBackground(Qt::black));
     menuBar->setPalette(WithBackground(QApplication::palette().color(QPalette::Window)));
     menuBar->setAutoFillBackground(true);
     create();
-    windowHandle()->installEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
     QCoreApplication::instance()->installNativeEventFilter(this);
   }
 
@@ -183,30 +181,32 @@ class Window::Frame : public QWidget, public QAbstractNativeEventFilter {
     }
   }
 
+  // Sees the events of every object of the application.
   bool eventFilter(QObject* target, QEvent* event) override {
-    if (target == menuBar) {
-      OnMenuBarEvent(*event);
-      return false;
-    }
-    if (const auto* menu = qobject_cast<QMenu*>(target)) {
-      // The server sends the keys to a menu until it has heard that the menu let go of the keyboard, and a
-      // key that reaches a menu once it has closed is the window's.
-      if (!menu->isVisible()) OnKeyEvent(*event);
-      return false;
-    }
-    OnKeyEvent(*event);
+    if (target == menuBar) OnMenuBarEvent(*event);
+    // A key from the desktop reaches one of the application's windows before any widget: the frame's, or
+    // that of a menu that has just closed, since the server sends the keys to a menu until it has heard that
+    // the menu let go of the keyboard. Each key is seen there once, and is the window's unless a menu or a
+    // dialog has it.
+    if (IsOneOfOurWindows(target)) OnKeyEvent(*event);
     if (target == surface) OnSurfaceEvent(event->type());
     return false;
   }
 
  private:
+  bool IsOneOfOurWindows(const QObject* target) const {
+    if (!target->isWindowType()) return false;
+    return target == windowHandle() || target == surface ||
+           std::ranges::any_of(menus_, [&](const QMenu* menu) { return menu->windowHandle() == target; });
+  }
+
   void OnKeyEvent(QEvent& event) {
     switch (event.type()) {
       case QEvent::KeyPress:
         // The menu bar keeps the focus after its loop, and tells of the end only as it takes the next key. A
         // key that waited in one batch with the loop's last is the window's once the loop is over.
         LeaveMenuBarWhenDone();
-        if (!QApplication::activePopupWidget() && !menuBarHasKeys_)
+        if (!QApplication::activePopupWidget() && !QApplication::activeModalWidget() && !menuBarHasKeys_)
           keyboard_.Press(static_cast<QKeyEvent&>(event));
         break;
       case QEvent::KeyRelease: keyboard_.Release(static_cast<QKeyEvent&>(event)); break;
@@ -242,7 +242,7 @@ class Window::Frame : public QWidget, public QAbstractNativeEventFilter {
 
   void AddPopup(const MenuPopup& popup) {
     QMenu* menu = menuBar->addMenu(QString::fromStdString(popup.title));
-    menu->installEventFilter(this);
+    menus_.push_back(menu);
     for (const MenuItem& item : popup.items) {
       if (item.text.empty()) {
         menu->addSeparator();
@@ -330,6 +330,7 @@ class Window::Frame : public QWidget, public QAbstractNativeEventFilter {
   QWidget* container_ = nullptr;
   Keyboard keyboard_;
   bool menuBarHasKeys_ = false;
+  std::vector<QMenu*> menus_;
   Size reportedSize_;
   struct {
     QSize size;
