@@ -89,6 +89,17 @@ class RoughUse : public PlayerProcessTest {
   // The load in hand when the user acts, and perhaps the next, which can start before the player hears of it.
   static constexpr size_t kLoadsInHand = 2;
 
+  // A browser that notes in `browsed` what it was asked to open, first on the path that it gives.
+  std::string NotingBrowser() const {
+    const std::string script = "#!/bin/sh\necho \"$@\" >>" + browsed.string() + "\n";
+    SaveFile(tools.Path() / "xdg-open", ByteWriter().Text(script).bytes);
+    std::filesystem::permissions(tools.Path() / "xdg-open", std::filesystem::perms::owner_all);
+    return "PATH=" + tools.Path().string() + ":" + std::getenv("PATH");
+  }
+
+  TempFolder tools;
+  const std::filesystem::path browsed = tools.Path() / "browsed";
+
   // Its models take a good while to load.
   static MovieContent HeavyMovie() {
     SaveFile("heavy.kqp", WriteKqp(GridModel(320, 200)));
@@ -185,13 +196,7 @@ TEST_F(RoughUse, QuitDuringTheLoadsOfAMovieAsksAtOnceAndAnsweredNoLeavesTheMovie
 // Once the user has asked for the end, a command held during the loads asks, opens or resets nothing.
 TEST_F(RoughUse, ACommandHeldDuringTheLoadsOfAMovieGivesWayToEscAndToQuit) {
   WriteSlowMovie();
-  // A browser that notes what it was asked to open.
-  const TempFolder tools;
-  const std::filesystem::path browsed = tools.Path() / "browsed";
-  const std::string browser = "#!/bin/sh\necho \"$@\" >>" + browsed.string() + "\n";
-  SaveFile(tools.Path() / "xdg-open", ByteWriter().Text(browser).bytes);
-  std::filesystem::permissions(tools.Path() / "xdg-open", std::filesystem::perms::owner_all);
-  const std::string path = "PATH=" + tools.Path().string() + ":" + std::getenv("PATH");
+  const std::string path = NotingBrowser();
 
   const std::pair<const char*, std::function<void()>> choices[] = {
       {"MID ( MCI )", [&] { Choose(FileMenuItem::MidiInMediaWindow); }},
@@ -214,6 +219,35 @@ TEST_F(RoughUse, ACommandHeldDuringTheLoadsOfAMovieGivesWayToEscAndToQuit) {
   Choose(FileMenuItem::Quit);
   AnswerDialog("Return");
   EXPECT_EQ(ExitCode(), 0) << "with no dialog in the way";
+  EXPECT_FALSE(std::filesystem::exists(browsed)) << "no browser";
+}
+
+// With the keys, the menu bar keeps the focus after the command, and while a picture decodes the keys that
+// follow wait with the command's in one batch. The menu loop is over all the same, and the Esc is the
+// window's.
+TEST_F(RoughUse, ACommandChosenWithTheKeysDuringTheLoadsOfAMovieGivesWayToEsc) {
+  WriteMovieOfManyPictures();
+  const std::string path = NotingBrowser();
+  const struct {
+    const char* name;
+    std::vector<std::string> keys;
+  } choices[] = {
+      {"MID ( MCI )", {"alt", "Down", "Down", "Return", "Escape"}},
+      {"MID ( DirectMusic ) and Esc a little later",
+       {"alt", "Down", "Down", "Down", "Return", "sleep", "0.3", "key", "Escape"}},
+      {"the download page", {"alt", "Right", "Down", "Return", "Escape"}},
+  };
+  for (const auto& [name, keys] : choices) {
+    SCOPED_TRACE(name);
+    window.clear();
+    Launch({path});
+    AwaitFocus();
+    EXPECT_EQ(Title(), " VE Zudaza 2010") << "still loading";
+    std::vector<std::string> command = {"key"};
+    command.insert(command.end(), keys.begin(), keys.end());
+    Xdotool(command);
+    EXPECT_EQ(ExitCode(), 0) << "with no dialog in the way";
+  }
   EXPECT_FALSE(std::filesystem::exists(browsed)) << "no browser";
 }
 

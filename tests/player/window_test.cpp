@@ -95,6 +95,20 @@ TEST_F(Window, AltAloneGivesTheKeysToTheMenuBarAndEscapeOnlyTakesThemBack) {
   EXPECT_EQ(ExitCode(), 0);
 }
 
+// A desktop may destroy the window, or cut the connection to it.
+TEST_F(Window, EndsWhenItsWindowIsDestroyedOrItsConnectionCut) {
+  Launch();
+  ASSERT_TRUE(Shows({9, 9}, kGrey));
+  Xdotool({"windowclose", window});
+  EXPECT_EQ(ExitCode(), 0);
+
+  window.clear();
+  Launch();
+  ASSERT_TRUE(Shows({9, 9}, kGrey));
+  Xdotool({"windowkill", window});
+  EXPECT_EQ(ExitCode(), EXIT_FAILURE) << "and no crash";
+}
+
 TEST_F(Window, AcceptsTheSizeOfAMaximisedWindowAndClosesByItsCloseBox) {
   Launch();
   ASSERT_TRUE(Shows({9, 9}, kGrey));

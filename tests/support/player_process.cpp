@@ -77,6 +77,10 @@ void PlayerProcessTest::Xdotool(std::vector<std::string> arguments) const {
   desktop.Run(arguments);
 }
 
+void PlayerProcessTest::AwaitFocus() const {
+  Eventually([&] { return FocusedWindow(desktop) == window; });
+}
+
 void PlayerProcessTest::Choose(FileMenuItem item) const {
   OpenFileMenu();
   for (int row = 0; row <= static_cast<int>(item); ++row) Xdotool({"key", "Down"});
@@ -94,7 +98,7 @@ void PlayerProcessTest::ChooseDownloadPage() const {
 // The window's surface is a window of its own, so the menu is one more than were there before the click.
 void PlayerProcessTest::OpenFileMenu() const {
   const platform::Rect bounds = desktop.Bounds(window);
-  Eventually([&] { return FocusedWindow(desktop) == window; });
+  AwaitFocus();
   const size_t windows = desktop.WindowsOf(player->Id()).size();
   Xdotool({"mousemove", std::to_string(bounds.left + 20), std::to_string(bounds.top + 10), "click", "1"});
   Eventually([&] { return desktop.WindowsOf(player->Id()).size() > windows; });

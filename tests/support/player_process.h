@@ -29,6 +29,8 @@ class PlayerProcessTest : public LibraryTest {
   testing::AssertionResult Shows(platform::Point at, platform::Argb color, int tolerance = 2) const;
 
   void Xdotool(std::vector<std::string> arguments) const;
+  // Until the window has the keyboard.
+  void AwaitFocus() const;
   void Choose(FileMenuItem item) const;
   // The one item of the second menu.
   void ChooseDownloadPage() const;

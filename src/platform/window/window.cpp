@@ -1,5 +1,6 @@
 #include "platform/window/window.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -12,6 +13,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+
+#include <xcb/xcb.h>
 
 #include "platform/graphics/gl/context.h"
 #include "platform/window/artwork.h"
@@ -68,24 +71,34 @@ void AwaitDesktop(const std::function<bool()>& done) {
 
 }  // namespace
 
-class Window::Frame : public QWidget {
+class Window::Frame : public QWidget, public QAbstractNativeEventFilter {
  public:
   explicit Frame(const std::vector<MenuPopup>& popups) {
     surface->setSurfaceType(QSurface::OpenGLSurface);
     // The keys go to the frame, where the menu bar hears them too.
     surface->setFlag(Qt::WindowDoesNotAcceptFocus);
     surface->setFormat(gl::SurfaceFormat());
-    surface->installEventFilter(this);
     container_ = createWindowContainer(surface, this);
     menuBar->setNativeMenuBar(false);
     menuBar->setStyle(MenuBarStyle());
-    menuBar->installEventFilter(this);
     for (const MenuPopup& popup : popups) AddPopup(popup);
     setPalette(WithBackground(Qt::black));
     menuBar->setPalette(WithBackground(QApplication::palette().color(QPalette::Window)));
     menuBar->setAutoFillBackground(true);
     create();
-    windowHandle()->installEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+
+  // A window that the desktop destroyed, or another client, is gone for good: the window closes.
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) == XCB_DESTROY_NOTIFY &&
+        reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == winId()) {
+      PostMessage({MessageId::Close});
+    }
+    return false;
   }
 
   int MenuHeight() const { return menuBar->isHidden() ? 0 : menuBar->sizeHint().height(); }
@@ -168,24 +181,39 @@ class Window::Frame : public QWidget {
     }
   }
 
+  // Sees the events of every object of the application.
   bool eventFilter(QObject* target, QEvent* event) override {
-    if (target == menuBar) {
-      OnMenuBarEvent(*event);
-      return false;
-    }
-    switch (event->type()) {
-      case QEvent::KeyPress:
-        if (!QApplication::activePopupWidget() && !menuBarHasKeys_)
-          keyboard_.Press(*static_cast<QKeyEvent*>(event));
-        break;
-      case QEvent::KeyRelease: keyboard_.Release(*static_cast<QKeyEvent*>(event)); break;
-      default:
-        if (target == surface) OnSurfaceEvent(event->type());
-    }
+    if (target == menuBar) OnMenuBarEvent(*event);
+    // A key from the desktop reaches one of the application's windows before any widget: the frame's, or
+    // that of a menu that has just closed, since the server sends the keys to a menu until it has heard that
+    // the menu let go of the keyboard. Each key is seen there once, and is the window's unless a menu or a
+    // dialog has it.
+    if (IsOneOfOurWindows(target)) OnKeyEvent(*event);
+    if (target == surface) OnSurfaceEvent(event->type());
     return false;
   }
 
  private:
+  bool IsOneOfOurWindows(const QObject* target) const {
+    if (!target->isWindowType()) return false;
+    return target == windowHandle() || target == surface ||
+           std::ranges::any_of(menus_, [&](const QMenu* menu) { return menu->windowHandle() == target; });
+  }
+
+  void OnKeyEvent(QEvent& event) {
+    switch (event.type()) {
+      case QEvent::KeyPress:
+        // The menu bar keeps the focus after its loop, and tells of the end only as it takes the next key. A
+        // key that waited in one batch with the loop's last is the window's once the loop is over.
+        LeaveMenuBarWhenDone();
+        if (!QApplication::activePopupWidget() && !QApplication::activeModalWidget() && !menuBarHasKeys_)
+          keyboard_.Press(static_cast<QKeyEvent&>(event));
+        break;
+      case QEvent::KeyRelease: keyboard_.Release(static_cast<QKeyEvent&>(event)); break;
+      default: break;
+    }
+  }
+
   void Ask(QSize wanted, bool again) {
     requestedFrom_ = size();
     requested_ = wanted;
@@ -214,12 +242,15 @@ class Window::Frame : public QWidget {
 
   void AddPopup(const MenuPopup& popup) {
     QMenu* menu = menuBar->addMenu(QString::fromStdString(popup.title));
+    menus_.push_back(menu);
     for (const MenuItem& item : popup.items) {
       if (item.text.empty()) {
         menu->addSeparator();
         continue;
       }
-      menu->addAction(QString::fromStdString(item.text), this, [command = item.command] {
+      // Choosing an item ends the menu loop, also one that the keys began.
+      menu->addAction(QString::fromStdString(item.text), this, [this, command = item.command] {
+        LeaveMenuBarWhenDone();
         PostMessage({MessageId::Command, command});
       });
     }
@@ -299,6 +330,7 @@ class Window::Frame : public QWidget {
   QWidget* container_ = nullptr;
   Keyboard keyboard_;
   bool menuBarHasKeys_ = false;
+  std::vector<QMenu*> menus_;
   Size reportedSize_;
   struct {
     QSize size;

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <xcb/xcb.h>
+
 namespace platform {
 namespace {
 
@@ -37,6 +39,13 @@ void ForbidCachesAndSettings() {
   }
 }
 
+// When the connection to the display breaks, as when the desktop kills it, Qt ends the process. What the
+// records hold can no longer be taken down then, so the process ends before their destructors run.
+void EndWithoutTheDisplay() {
+  const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (x11 && xcb_connection_has_error(x11->connection())) std::_Exit(EXIT_FAILURE);
+}
+
 }  // namespace
 
 struct WindowSystem::Toolkit {
@@ -52,6 +61,9 @@ WindowSystem::WindowSystem() {
   const QtMessageHandler usualHandler = qInstallMessageHandler(ExitOnFatalMessage);
   toolkit_ = std::make_unique<Toolkit>();
   qInstallMessageHandler(usualHandler);
+  // Registered after the records were made, so it runs before they go.
+  static const bool ending = std::atexit(EndWithoutTheDisplay) == 0;
+  (void)ending;
 
   // Qt adopts the user's locale; numbers in content files and shaders have a decimal point everywhere.
   std::setlocale(LC_NUMERIC, "C");
