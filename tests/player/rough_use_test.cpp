@@ -62,7 +62,9 @@ class RoughUse : public PlayerProcessTest {
   // Many image tracks, hidden, each of a noisy picture that takes a while to decode, and last a small green
   // card in the middle of the window. The pictures are files of their own, since the loads of one file would
   // share one texture and decode it once.
-  static void WriteMovieOfManyPictures() {
+  static void WriteMovieOfManyPictures() { SaveFile("Movie.KQV", WriteKqv(MovieOfManyPictures())); }
+
+  static MovieContent MovieOfManyPictures() {
     uint32_t noise = 1;
     const FileBytes picture = WritePng(PaintBitmap({1024, 512}, [&](int, int) {
       noise = noise * 1664525 + 1013904223;
@@ -76,7 +78,7 @@ class RoughUse : public PlayerProcessTest {
       movie.tracks.push_back({.keys = {{.visible = false}}, .file = name});
     }
     movie.tracks.push_back({.keys = {{.position = {640, 360}}}, .file = "last.bmp"});
-    SaveFile("Movie.KQV", WriteKqv(movie));
+    return movie;
   }
 
   // Those opened since the last look. The window may come up before the movie is read.
@@ -226,7 +228,13 @@ TEST_F(RoughUse, ACommandHeldDuringTheLoadsOfAMovieGivesWayToEscAndToQuit) {
 // follow wait with the command's in one batch. The menu loop is over all the same, and the Esc is the
 // window's.
 TEST_F(RoughUse, ACommandChosenWithTheKeysDuringTheLoadsOfAMovieGivesWayToEsc) {
-  WriteMovieOfManyPictures();
+  // Heavy models after the pictures keep the loads going for seconds more than the keys take on a busy
+  // machine, and the Esc cuts them short.
+  MovieContent movie = MovieOfManyPictures();
+  for (const MovieTrack& track : HeavyMovie().tracks) {
+    if (track.kind == TrackKind::Model) movie.tracks.push_back(track);
+  }
+  SaveFile("Movie.KQV", WriteKqv(movie));
   const std::string path = NotingBrowser();
   const struct {
     const char* name;
