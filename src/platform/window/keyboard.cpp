@@ -41,10 +41,12 @@ void Keyboard::Release(const QKeyEvent& event) {
 }
 
 void Keyboard::ReleaseAll() {
-  for (const auto& [scanCode, code] : held_) {
-    if (code != kKeyEscape) PostMessage({MessageId::KeyUp, code});
-  }
-  held_.clear();
+  std::erase_if(held_, [](const auto& key) {
+    const int code = key.second;
+    if (code == kKeyEscape) return false;
+    PostMessage({MessageId::KeyUp, code});
+    return true;
+  });
 }
 
 }  // namespace platform

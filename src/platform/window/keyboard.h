@@ -14,7 +14,9 @@ class Keyboard {
 
   void Press(const QKeyEvent& event);
   void Release(const QKeyEvent& event);
-  // For when the window stops hearing the keyboard. Esc is only forgotten, since its release is a command.
+  // For when the window stops hearing the keyboard. A held Esc stays held and posts nothing, since its
+  // release is a command: the desktop takes the focus away for a moment as a menu closes, and an Esc pressed
+  // just before still closes the window as it is released.
   void ReleaseAll();
 
  private:
