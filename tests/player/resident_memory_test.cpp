@@ -257,9 +257,13 @@ TEST_F(ResidentMemory, DISABLED_HostileContentAllAtOnceThenALightMovie) {
     hostile.tracks.insert(hostile.tracks.begin(), {.keys = {{.position = {640, 360}}}, .file = picture});
   hostile.tracks.resize(std::min<size_t>(hostile.tracks.size(), 256));
   hostile.sounds = sounds;
+  // A cover that claims much, and tags whose pictures inflate to gigabytes, in turn.
   SaveCoveredClip(DataFolder() / "covered.wav", {.holder = CoverHolder::M4a, .seconds = 4});
+  SaveTaggedClip(DataFolder() / "tagged.wav", {.holder = TagHolder::WaveChunk, .pictures = 12, .seconds = 4});
+  SaveText(DataFolder() / "media.ASX",
+           "<asx><entry><ref href='covered.wav'/></entry><entry><ref href='tagged.wav'/></entry></asx>");
   hostile.hasMedia = true;
-  hostile.mediaFile = "covered.wav";
+  hostile.mediaFile = "media.ASX";
   ExpectTheLightMovieAfter(hostile, "LightAfterHostile", Limit{.resource = RLIMIT_AS, .bytes = 7 * kGiB / 2},
                            20s);
 }
