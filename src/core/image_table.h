@@ -17,7 +17,7 @@ inline constexpr ImageHandle kNoImage = -1;
 struct ImageSlot {
   bool used = false;
   std::string name;
-  // Shared with the other slots that loaded the same file (see `ImageLoad`).
+  // Shared with the other slots that loaded the same file (see `core/textures.h`).
   TexturePtr texture;
   ImageInfo info;
   // Which load filled the slot: no two loads have the same number, and a free slot has 0.

@@ -2,8 +2,8 @@
 // as it was. Any thread.
 //
 // It holds as many files as content can bring before it in any sensible time: every list of a ring of a
-// hundred movies, each naming as many entries as a list may hold. A file costs some 80 bytes here, so the
-// record stays under 6 MiB. Past that the oldest verdict is forgotten, and that file is probed once more the
+// hundred movies, each naming as many entries as a list may hold. A file costs some 110 bytes here, so the
+// record stays under 8 MiB. Past that the oldest verdict is forgotten, and that file is probed once more the
 // next time it is named.
 #pragma once
 

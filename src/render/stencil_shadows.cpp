@@ -200,10 +200,14 @@ void DrawStencilShadows() {
     FillShadowQuad();
   }
   BuildShadowVolumes();
-  // The darkening needs the stencil test that the passes switch on; both leave it off again.
+  // The darkening needs the stencil test that the passes switch on. However the two end, the depth test is
+  // on again, the stencil test off, and blending as the darkening leaves it.
   const platform::ScopeExit depthTestedAndNoStencil([] {
-    TheDevice().SetRenderState(&RenderStates::zEnable, true);
-    TheDevice().SetRenderState(&RenderStates::stencilEnable, false);
+    platform::Device& device = TheDevice();
+    device.SetRenderState(&RenderStates::zEnable, true);
+    device.SetRenderState(&RenderStates::stencilEnable, false);
+    device.SetRenderState(&RenderStates::srcBlend, Blend::SrcAlpha);
+    device.SetRenderState(&RenderStates::destBlend, Blend::InvSrcAlpha);
   });
   StencilShadowPasses();
   DarkenStencilArea();

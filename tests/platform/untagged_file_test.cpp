@@ -52,13 +52,16 @@ TEST_F(UntaggedFiles, HideTheirTagsAndNothingElse) {
   const FileBytes sound = RiffChunkBytes("data", FileBytes(40, 7));
   const FileBytes texts = Joined({Name("INFO"), RiffChunkBytes("INAM", Name("name"))});
   const FileBytes padding = RiffChunkBytes("JUNK", texts);
-  // An RF64 tells the size of its sound in a chunk of its own.
-  const auto rf64 = [&](std::string_view tag) {
+  // An RF64 tells the size of its sound in a chunk of its own, whatever the sound's chunk says.
+  const auto rf64 = [&](std::string_view tag, int32_t soundSays = -1) {
     const FileBytes sizes = ByteWriter().Write(uint64_t{0}, uint64_t{40}, uint64_t{20}).Int32(0).bytes;
     return Joined({ByteWriter().Text("RF64").Int32(-1).Text("WAVE").bytes, RiffChunkBytes("ds64", sizes),
-                   ByteWriter().Text("data").Int32(-1).bytes, FileBytes(40, 7),
+                   ByteWriter().Text("data").Int32(soundSays).bytes, FileBytes(40, 7),
                    RiffChunkBytes(tag, Id3Tag(2))});
   };
+  // A sound that says nothing of its size runs to the end of the file, so nothing in it is a chunk.
+  const FileBytes streamed = RiffFile(
+      "WAVE", {Joined({ByteWriter().Text("data").Int32(0).bytes, FileBytes(64 << 10, 0), Name("id3 ")})});
   const struct {
     const char* name;
     FileBytes file, seen;
@@ -72,6 +75,11 @@ TEST_F(UntaggedFiles, HideTheirTagsAndNothingElse) {
        Joined({Id3Tag(3), RiffFile("WAVE", {sound, RiffChunkBytes("ID3 ", Id3Tag(2))})}),
        RiffFile("WAVE", {sound, RiffChunkBytes("JUNK", Id3Tag(2))})},
       {"a tag after the sound of an RF64", rf64("id3 "), rf64("JUNK")},
+      {"a tag after the sound of an RF64 whose chunk says less", rf64("id3 ", 8), rf64("JUNK", 8)},
+      {"a sound of silence to the end of the file", streamed, streamed},
+      {"the chunks of a big-endian WAV",
+       AiffChunk("RIFX", Joined({Name("WAVE"), AiffChunk("id3 ", Id3Tag(2)), AiffChunk("data", sound)})),
+       AiffChunk("RIFX", Joined({Name("WAVE"), AiffChunk("JUNK", Id3Tag(2)), AiffChunk("data", sound)}))},
       {"texts in the header of an AVI",
        RiffFile("AVI ",
                 {RiffChunkBytes("LIST", Joined({Name("hdrl"), RiffChunkBytes("LIST", texts)})), sound}),

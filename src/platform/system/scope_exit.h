@@ -1,6 +1,5 @@
 // Runs a function when it goes, however its scope is left: by a return, or by an exception such as a
-// `std::bad_alloc` that cuts drawing short. What a pass changes on the device is put back that way, by the
-// pass itself, so that whatever follows finds the device as a pass that ran to its end would leave it.
+// `std::bad_alloc`. The function runs while that exception unwinds, so it must not throw.
 #pragma once
 
 #include <utility>

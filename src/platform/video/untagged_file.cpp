@@ -51,13 +51,20 @@ struct Form {
   bool bigEndian = false;
   // Whether a list's chunks are read as if they stood in the form itself: an AVI's header lists.
   bool listsOpen = false;
+  // Whether the size of the sound is that of the `ds64` chunk, whatever its own chunk says.
+  bool sizesApart = false;
 };
 
+// The forms that FFmpeg's readers of WAV, AVI and AIFF take.
 std::optional<Form> FormOf(std::span<const uint8_t, kFormHeaderBytes> header) {
   const FourCc id = NameAt(header), type = NameAt(header.subspan(8));
-  const bool riff = id == "RIFF" || id == "RF64" || id == "BW64";
-  if (riff && type == "WAVE") return Form{};
-  if (id == "RIFF" && type == "AVI ") return Form{.listsOpen = true};
+  if (type == "WAVE") {
+    if (id == "RIFF") return Form{};
+    if (id == "RIFX") return Form{.bigEndian = true};
+    if (id == "RF64" || id == "BW64") return Form{.sizesApart = true};
+  }
+  const bool avi = type == "AVI " || type == "AVIX" || type == "AVI\x19" || type == "AMV " || type == "ON2f";
+  if ((id == "RIFF" || id == "ON2 ") && avi) return Form{.listsOpen = true};
   if (id == "FORM" && (type == "AIFF" || type == "AIFC")) return Form{.bigEndian = true};
   return std::nullopt;
 }
@@ -117,7 +124,9 @@ bool UntaggedFile::FindTagChunks() {
                      uint64_t{Number(std::span(size).last<4>(), false)} << 32;
       }
     }
-    if (id == "data" && bytes == UINT32_MAX && soundBytes) bytes = *soundBytes;
+    if (id == "data" && form->sizesApart && soundBytes) bytes = *soundBytes;
+    // A sound written as it was recorded may say nothing of its size: it runs to the end of the file.
+    if (id == "data" && bytes == 0) break;
     const bool opens = form->listsOpen && id == "LIST" && listType != "movi" && !IsTagChunk(id, listType);
     if (opens) {
       offset += kFormHeaderBytes;

@@ -35,9 +35,10 @@ void Keyboard::Press(const QKeyEvent& event) {
   if (held_.emplace(event.nativeScanCode(), code).second) PostMessage({MessageId::KeyDown, code});
 }
 
-void Keyboard::Release(const QKeyEvent& event) {
+void Keyboard::Release(const QKeyEvent& event, bool quietly) {
   if (event.isAutoRepeat()) return;
-  if (const auto key = held_.extract(event.nativeScanCode())) PostMessage({MessageId::KeyUp, key.mapped()});
+  const auto key = held_.extract(event.nativeScanCode());
+  if (key && !(quietly && key.mapped() == kKeyEscape)) PostMessage({MessageId::KeyUp, key.mapped()});
 }
 
 void Keyboard::ReleaseAll() {

@@ -13,7 +13,8 @@ class Keyboard {
   Keyboard();
 
   void Press(const QKeyEvent& event);
-  void Release(const QKeyEvent& event);
+  // `quietly`: an Esc posts nothing, as in `ReleaseAll`.
+  void Release(const QKeyEvent& event, bool quietly = false);
   // For when the window stops hearing the keyboard. A held Esc stays held and posts nothing, since its
   // release is a command: the desktop takes the focus away for a moment as a menu closes, and an Esc pressed
   // just before still closes the window as it is released.

@@ -209,7 +209,10 @@ class Window::Frame : public QWidget, public QAbstractNativeEventFilter {
         if (!QApplication::activePopupWidget() && !QApplication::activeModalWidget() && !menuBarHasKeys_)
           keyboard_.Press(static_cast<QKeyEvent&>(event));
         break;
-      case QEvent::KeyRelease: keyboard_.Release(static_cast<QKeyEvent&>(event)); break;
+      case QEvent::KeyRelease:
+        // A key let go while a menu is open is the menu's: an Esc held since before then closes nothing.
+        keyboard_.Release(static_cast<QKeyEvent&>(event), QApplication::activePopupWidget() != nullptr);
+        break;
       default: break;
     }
   }

@@ -61,7 +61,8 @@ WindowSystem::WindowSystem() {
   const QtMessageHandler usualHandler = qInstallMessageHandler(ExitOnFatalMessage);
   toolkit_ = std::make_unique<Toolkit>();
   qInstallMessageHandler(usualHandler);
-  // Registered after the records were made, so it runs before they go.
+  // Registered after the global records were made, so it runs before they go; records made later than the
+  // window system, such as function-local statics, may already be gone by then.
   static const bool ending = std::atexit(EndWithoutTheDisplay) == 0;
   (void)ending;
 
