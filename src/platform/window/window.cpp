@@ -253,7 +253,7 @@ class Window::Frame : public QWidget, public QAbstractNativeEventFilter {
       }
       // Choosing an item ends the menu loop, also one that the keys began.
       menu->addAction(QString::fromStdString(item.text), this, [this, command = item.command] {
-        LeaveMenuBarWhenDone();
+        LeaveMenuBarWhenDone(true);
         PostMessage({MessageId::Command, command});
       });
     }
@@ -281,9 +281,12 @@ class Window::Frame : public QWidget, public QAbstractNativeEventFilter {
     }
   }
 
-  void LeaveMenuBarWhenDone() {
-    if (!menuBarHasKeys_ || menuBar->activeAction() || QApplication::activePopupWidget()) return;
+  // A chosen command ends the loop whatever the menu bar still shows, for it may tell of its own end later.
+  void LeaveMenuBarWhenDone(bool commandChosen = false) {
+    const bool menuOpen = menuBar->activeAction() || QApplication::activePopupWidget();
+    if (!menuBarHasKeys_ || (menuOpen && !commandChosen)) return;
     menuBarHasKeys_ = false;
+    if (menuBar->activeAction()) menuBar->setActiveAction(nullptr);
     PostMessage({MessageId::ExitMenuLoop});
     GiveBackTheKeys();
   }
